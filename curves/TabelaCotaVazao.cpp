@@ -1,12 +1,12 @@
 #include "curves/TabelaCotaVazao.h"
 
 #include "app/ErroLumeno.h"
+#include "app/GravacaoArquivo.h"
 #include "components/EscritorPlanilha.h"
 #include "curves/AjusteCurva.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -304,15 +304,7 @@ void ExportarTabela(const GradeExportacao& grade, const QString& arquivo, Format
                     bool csvPortugues) {
     const QString nome = QDir::toNativeSeparators(arquivo);
     if (formato == FormatoTabela::Csv) {
-        QSaveFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly))
-            throw ErroLumeno(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(nome, f.errorString()));
-        f.write("\xEF\xBB\xBF");
-        f.write(TextoCsv(grade, csvPortugues).toUtf8());
-        if (!f.commit())
-            throw ErroLumeno(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(nome, f.errorString()));
+        gravarArquivo(arquivo, "\xEF\xBB\xBF" + TextoCsv(grade, csvPortugues).toUtf8());
         return;
     }
     if (formato == FormatoTabela::Xls && grade.size() > static_cast<size_t>(linhasBiff5))
