@@ -103,7 +103,7 @@ void BM_ExportarTabela(benchmark::State& state) {
                                          : formato == FormatoTabela::Xlsx ? "t.xlsx"
                                                                           : "t.csv");
     for (auto _ : state)
-        ExportarTabela(GradeLista({"1 Grande", "Dez curvas"}, tabela), arquivo, formato, true);
+        ExportarTabela(GradeLista({"1 Grande", "Dez curvas", ""}, tabela), arquivo, formato, true);
 }
 BENCHMARK(BM_ExportarTabela)
     ->Arg(static_cast<int>(FormatoTabela::Xls))

@@ -1,20 +1,21 @@
 #include "components/EscritorPlanilha.h"
 
 #include "app/ErroLumeno.h"
+#include "app/GravacaoArquivo.h"
 
-#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
 #include <glib.h>
-#include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 
 namespace lumeno {
 
@@ -78,12 +79,36 @@ void eof(Fluxo& f) {
     f.fim();
 }
 
-QString erroGlib(GError* erro) {
-    if (!erro)
-        return QStringLiteral("erro desconhecido");
-    const QString t = QString::fromUtf8(erro->message);
-    g_error_free(erro);
-    return t;
+// Why libxlsxwriter could not write a workbook. `erro` is errno as the library left it:
+// for a failed write it tells the cause (a full disk, …).
+QString motivoXlsx(lxw_error codigo, int erro) {
+    switch (erro) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+        case EACCES:
+        case EROFS:
+            return motivoErroSistema(erro);
+        default:
+            break;
+    }
+    switch (codigo) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            return QStringLiteral("memória insuficiente");
+        case LXW_ERROR_CREATING_XLSX_FILE:
+            return QStringLiteral("o arquivo não pôde ser criado");
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+            return QStringLiteral(
+                "falha no arquivo temporário da pasta de trabalho (a pasta "
+                "temporária do sistema está cheia ou protegida?)");
+        default:
+            return QStringLiteral(
+                       "falha ao compactar a pasta de trabalho (erro %1 da biblioteca "
+                       "xlsx)")
+                .arg(static_cast<int>(codigo));
+    }
 }
 
 }  // namespace
@@ -119,7 +144,16 @@ void EscritorPlanilha::escreverTexto(int coluna, int linha, const QString& texto
 }
 
 void EscritorPlanilha::escreverNumero(int coluna, int linha, double valor) {
-    celulas_[{linha, coluna}] = valor;
+    if (std::isfinite(valor))
+        celulas_[{linha, coluna}] = valor;
+    else
+        celulas_[{linha, coluna}] = NaoNumero{};
+}
+
+int EscritorPlanilha::valoresVazios() const {
+    return static_cast<int>(std::count_if(celulas_.begin(), celulas_.end(), [](const auto& c) {
+        return std::holds_alternative<NaoNumero>(c.second);
+    }));
 }
 
 void EscritorPlanilha::fechar() {
@@ -183,16 +217,17 @@ QByteArray EscritorPlanilha::fluxoBiff5() const {
     // The sheet.
     f.corrigirU32(posicaoDeslocamento, static_cast<quint32>(f.tamanho()));
     bof(f, 0x0010);
-    int primeiraLinha = 0, ultimaLinha = -1, primeiraColuna = 0, ultimaColuna = -1;
-    if (!celulas_.empty()) {
-        primeiraLinha = celulas_.begin()->first.first;
-        ultimaLinha = celulas_.rbegin()->first.first;
-        primeiraColuna = INT_MAX;
-        for (const auto& [posicao, valor] : celulas_) {
-            primeiraColuna = std::min(primeiraColuna, posicao.second);
-            ultimaColuna = std::max(ultimaColuna, posicao.second);
-        }
+    int primeiraLinha = INT_MAX, ultimaLinha = -1, primeiraColuna = INT_MAX, ultimaColuna = -1;
+    for (const auto& [posicao, valor] : celulas_) {
+        if (std::holds_alternative<NaoNumero>(valor))
+            continue;
+        primeiraLinha = std::min(primeiraLinha, posicao.first);
+        ultimaLinha = std::max(ultimaLinha, posicao.first);
+        primeiraColuna = std::min(primeiraColuna, posicao.second);
+        ultimaColuna = std::max(ultimaColuna, posicao.second);
     }
+    if (ultimaLinha < 0)
+        primeiraLinha = primeiraColuna = 0;
     f.inicio(0x0200);
     f.u16(primeiraLinha);
     f.u16(ultimaLinha + 1);
@@ -210,12 +245,12 @@ QByteArray EscritorPlanilha::fluxoBiff5() const {
             f.u16(static_cast<int>(bytes.size()));
             f.bytes(bytes);
             f.fim();
-        } else {
+        } else if (const double* numero = std::get_if<double>(&valor)) {
             f.inicio(0x0203);
             f.u16(posicao.first);
             f.u16(posicao.second);
             f.u16(15);
-            f.f64(std::get<double>(valor));
+            f.f64(*numero);
             f.fim();
         }
     }
@@ -238,58 +273,54 @@ void EscritorPlanilha::gravarBiff5() {
                     .arg(posicao.second)
                     .arg(posicao.first));
     const QByteArray fluxo = fluxoBiff5();
-    const QString nome = QDir::toNativeSeparators(arquivo_);
 
+    // The compound file is laid out in memory and written whole.
     gsf_init();
-    GError* erro = nullptr;
-    GsfOutput* saida = gsf_output_stdio_new(QFile::encodeName(arquivo_).constData(), &erro);
-    if (!saida)
-        throw ErroLumeno(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, erroGlib(erro)));
-    GsfOutfile* ole = gsf_outfile_msole_new(saida);
+    GsfOutput* memoria = gsf_output_memory_new();
+    GsfOutfile* ole = gsf_outfile_msole_new(memoria);
     GsfOutput* livro = gsf_outfile_new_child(ole, "Book", FALSE);
     bool ok = livro && gsf_output_write(livro, static_cast<size_t>(fluxo.size()),
                                         reinterpret_cast<const guint8*>(fluxo.constData()));
-    QString motivo;
     if (livro) {
         ok = gsf_output_close(livro) && ok;
-        if (const GError* e = gsf_output_error(livro))
-            motivo = QString::fromUtf8(e->message);
         g_object_unref(livro);
     }
     ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
-    if (const GError* e = gsf_output_error(GSF_OUTPUT(ole)); e && motivo.isEmpty())
-        motivo = QString::fromUtf8(e->message);
     g_object_unref(ole);
-    if (!gsf_output_is_closed(saida))
-        ok = gsf_output_close(saida) && ok;
-    if (const GError* e = gsf_output_error(saida); e && motivo.isEmpty())
-        motivo = QString::fromUtf8(e->message);
-    g_object_unref(saida);
+    if (!gsf_output_is_closed(memoria))
+        ok = gsf_output_close(memoria) && ok;
+    QByteArray arquivo;
+    if (ok)
+        arquivo = QByteArray(
+            reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memoria))),
+            static_cast<qsizetype>(gsf_output_size(memoria)));
+    g_object_unref(memoria);
+    GravacaoArquivo gravacao(arquivo_);
     if (!ok)
-        throw ErroLumeno(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                .arg(nome, motivo.isEmpty() ? QStringLiteral("erro de gravação") : motivo));
+        gravacao.falhar(QStringLiteral("falha ao montar a pasta de trabalho"));
+    gravacao.escrever(arquivo);
+    gravacao.concluir();
 }
 
 void EscritorPlanilha::gravarXlsx() {
-    const QString nome = QDir::toNativeSeparators(arquivo_);
-    lxw_workbook* livro = workbook_new(QFile::encodeName(arquivo_).constData());
+    GravacaoArquivo gravacao(arquivo_);
+    lxw_workbook* livro = workbook_new(QFile::encodeName(gravacao.caminhoNovo()).constData());
     if (!livro)
-        throw ErroLumeno(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome));
+        gravacao.falhar(motivoXlsx(LXW_ERROR_CREATING_XLSX_FILE, errno));
     lxw_worksheet* planilha = workbook_add_worksheet(livro, nomePlanilha_.toUtf8().constData());
     for (const auto& [posicao, valor] : celulas_) {
         const auto linha = static_cast<lxw_row_t>(posicao.first);
         const auto coluna = static_cast<lxw_col_t>(posicao.second);
         if (const QString* texto = std::get_if<QString>(&valor))
             worksheet_write_string(planilha, linha, coluna, texto->toUtf8().constData(), nullptr);
-        else
-            worksheet_write_number(planilha, linha, coluna, std::get<double>(valor), nullptr);
+        else if (const double* numero = std::get_if<double>(&valor))
+            worksheet_write_number(planilha, linha, coluna, *numero, nullptr);
     }
+    errno = 0;
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
-        throw ErroLumeno(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                             .arg(nome, QString::fromUtf8(lxw_strerror(erro))));
+        gravacao.falhar(motivoXlsx(erro, errno));
+    gravacao.concluir();
 }
 
 }  // namespace lumeno

@@ -1,12 +1,13 @@
 #include "components/PainelGrafico.h"
 
 #include "app/ErroLumeno.h"
+#include "app/GravacaoArquivo.h"
 
 #include <qcustomplot.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
@@ -739,10 +740,6 @@ QPixmap PainelGrafico::imagem(int largura, int altura) {
 
 void PainelGrafico::salvar(const QString& arquivo, int largura, int altura) {
     const QString extensao = QFileInfo(arquivo).suffix().toLower();
-    const auto falha = [&arquivo] {
-        return ErroLumeno(QStringLiteral("Não foi possível gravar a figura em %1.")
-                              .arg(QDir::toNativeSeparators(arquivo)));
-    };
     if (extensao != QLatin1String("bmp") && extensao != QLatin1String("png") &&
         extensao != QLatin1String("svg"))
         throw ErroLumeno(QStringLiteral("Formato de figura não suportado: %1 "
@@ -750,13 +747,14 @@ void PainelGrafico::salvar(const QString& arquivo, int largura, int altura) {
                              .arg(QDir::toNativeSeparators(arquivo)));
     const int w = largura > 0 ? largura : width();
     const int h = altura > 0 ? altura : height();
-    QSaveFile destino(arquivo);
-    if (!destino.open(QIODevice::WriteOnly))
-        throw falha();
+    // The picture is made in memory and written whole.
+    QByteArray dados;
+    QBuffer memoria(&dados);
+    memoria.open(QIODevice::WriteOnly);
     bool ok = false;
     if (extensao == QLatin1String("svg")) {
         QSvgGenerator gerador;
-        gerador.setOutputDevice(&destino);
+        gerador.setOutputDevice(&memoria);
         gerador.setSize(QSize(w, h));
         gerador.setViewBox(QRect(0, 0, w, h));
         gerador.setTitle(QStringLiteral("Lumeno"));
@@ -769,10 +767,13 @@ void PainelGrafico::salvar(const QString& arquivo, int largura, int altura) {
         }
         plot_->replot(QCustomPlot::rpQueuedReplot);
     } else {
-        ok = imagem(w, h).save(&destino, extensao == QLatin1String("bmp") ? "BMP" : "PNG");
+        ok = imagem(w, h).save(&memoria, extensao == QLatin1String("bmp") ? "BMP" : "PNG");
     }
-    if (!ok || !destino.commit())
-        throw falha();
+    GravacaoArquivo gravacao(arquivo);
+    if (!ok)
+        gravacao.falhar(QStringLiteral("a figura não pôde ser desenhada"));
+    gravacao.escrever(dados);
+    gravacao.concluir();
 }
 
 }  // namespace lumeno

@@ -197,7 +197,8 @@ public:
     QPixmap imagem(int largura = 0, int altura = 0);
     // Writes the chart by the file's extension (case ignored): .bmp, .png or .svg; 0 takes
     // the widget's width or height. Throws ErroLumeno when the extension is another one
-    // or the file cannot be written.
+    // or the file cannot be written (through GravacaoArquivo: an existing file is then
+    // left as it was).
     void salvar(const QString& arquivo, int largura = 0, int altura = 0);
 
     // The underlying plot, for measurements and special needs; items added to it

@@ -25,9 +25,9 @@ std::vector<QStringList> linhasRelacaoVazoes(Consulta& medidas, const TabelaDesv
     return linhas;
 }
 
-void exportarRelacaoVazoes(const QString& arquivo, const QString& codigo,
-                           const QStringList& cabecalho, const std::vector<QStringList>& linhas,
-                           const std::vector<QVariantList>& anexo) {
+int exportarRelacaoVazoes(const QString& arquivo, const QString& codigo,
+                          const QStringList& cabecalho, const std::vector<QStringList>& linhas,
+                          const std::vector<QVariantList>& anexo) {
     EscritorPlanilha planilha(arquivo, QStringLiteral("Sheet1"));
     planilha.escreverTexto(1, 0, QStringLiteral("Código: ") + codigo);
     for (int c = 0; c < cabecalho.size(); ++c)
@@ -66,6 +66,7 @@ void exportarRelacaoVazoes(const QString& arquivo, const QString& codigo,
         ++r;
     }
     planilha.fechar();
+    return planilha.valoresVazios();
 }
 
 }  // namespace lumeno

@@ -23,9 +23,10 @@ std::vector<QStringList> linhasRelacaoVazoes(Consulta& medidas, const TabelaDesv
 // (empty texts left out), each row from B3 with the first five columns as numbers (the
 // deviation without its "%") and the others (the date, …) as text. Empty cells stay empty.
 // The rows of `anexo` follow from column B after one empty row: numbers as numbers, texts
-// as texts, null cells left empty.
-void exportarRelacaoVazoes(const QString& arquivo, const QString& codigo,
-                           const QStringList& cabecalho, const std::vector<QStringList>& linhas,
-                           const std::vector<QVariantList>& anexo = {});
+// as texts, null cells left empty. Returns how many values were not numbers and were left
+// empty.
+int exportarRelacaoVazoes(const QString& arquivo, const QString& codigo,
+                          const QStringList& cabecalho, const std::vector<QStringList>& linhas,
+                          const std::vector<QVariantList>& anexo = {});
 
 }  // namespace lumeno

@@ -5,6 +5,7 @@
 #include "analysis/ui/TColorirPontos.h"
 #include "analysis/ui/TfrmPontosLumeno.h"
 #include "app/Formato.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Figuras.h"
@@ -552,10 +553,9 @@ void TGraficos::SalvarFigura() {
         formato = QStringLiteral("png");
     else if (escolhido->filtro.contains(QStringLiteral("*.svg")))
         formato = QStringLiteral("svg");
-    // A bitmap takes the name up to its first "."; a PNG or SVG picture keeps a name that
-    // already ends in its extension.
-    Grafico(grafico)->salvar(
-        arquivoFigura(escolhido->caminho, formato, formato != QLatin1String("bmp")));
+    const FiguraEscolhida figura = arquivoFigura(escolhido->caminho, formato);
+    Grafico(grafico)->salvar(figura.caminho);
+    contexto_.interacao.mensagem(mensagemArquivoGravado(figura.caminho), QString());
 }
 
 void TGraficos::EscolherCorAtual() {

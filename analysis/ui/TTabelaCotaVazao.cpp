@@ -1,10 +1,13 @@
 #include "analysis/ui/TTabelaCotaVazao.h"
 
+#include "app/ErroLumeno.h"
 #include "app/Formato.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
 #include "components/EditorNumero.h"
+#include "components/LarguraColunas.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -37,14 +40,12 @@ QColor corSituacao(SituacaoCota s) {
     return Qt::black;
 }
 
-QString textoVazao(double v) {
-    return formatar(v, QStringLiteral("###0.000"));
-}
-
 }  // namespace
 
 // The table as the grid shows it: the list (stage, discharge, curve, flag) or decimetres by
-// centimetres; interpolated discharges in blue, extrapolated ones in red.
+// centimetres; interpolated discharges in blue, extrapolated ones in red, the join with an
+// extrapolation in bold. (The classic layout has no room on screen for the flags' column
+// of its files: a decimetre's heading tells them as its tip.)
 class ModeloTabelaCotaVazao : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -55,13 +56,12 @@ public:
         decimetros_ = dm;
         endResetModel();
     }
+    bool decimetros() const { return decimetros_ != nullptr; }
 
     int rowCount(const QModelIndex& pai = QModelIndex()) const override {
-        if (pai.isValid())
+        if (pai.isValid() || !lista_)
             return 0;
-        if (decimetros_)
-            return static_cast<int>(decimetros_->size());
-        return lista_ ? static_cast<int>(lista_->size()) : 0;
+        return static_cast<int>(decimetros_ ? decimetros_->size() : lista_->size());
     }
     int columnCount(const QModelIndex& pai = QModelIndex()) const override {
         if (pai.isValid())
@@ -70,6 +70,8 @@ public:
     }
 
     QVariant headerData(int secao, Qt::Orientation o, int papel) const override {
+        if (decimetros_ && o == Qt::Vertical && papel == Qt::ToolTipRole)
+            return SituacaoDecimetro((*decimetros_)[static_cast<size_t>(secao)], *lista_);
         if (papel != Qt::DisplayRole)
             return QAbstractTableModel::headerData(secao, o, papel);
         if (o == Qt::Horizontal) {
@@ -90,28 +92,33 @@ public:
         switch (papel) {
             case Qt::DisplayRole:
                 if (decimetros_)
-                    return textoVazao(c->vazao);
+                    return textoVazaoTabela(c->vazao);
                 switch (indice.column()) {
                     case 0:
                         return numeroTexto(c->cota);
                     case 1:
-                        return textoVazao(c->vazao);
+                        return textoVazaoTabela(c->vazao);
                     case 2:
-                        return QString::number(c->curva);
+                        return textoCurva(*c);
                     default:
-                        return textoSituacao(c->situacao);
+                        return textoSituacao(*c);
                 }
             case Qt::ForegroundRole:
                 return corSituacao(c->situacao);
+            case Qt::FontRole:
+                if (c->juncao) {
+                    QFont negrito;
+                    negrito.setBold(true);
+                    return negrito;
+                }
+                return QVariant();
             case Qt::TextAlignmentRole:
                 return decimetros_ || indice.column() < 3
                            ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                            : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
             case Qt::ToolTipRole:
                 return QStringLiteral("Cota %1 cm: curva %2, %3")
-                    .arg(numeroTexto(c->cota))
-                    .arg(c->curva)
-                    .arg(textoSituacao(c->situacao));
+                    .arg(numeroTexto(c->cota), textoCurva(*c), textoSituacao(*c));
             default:
                 return QVariant();
         }
@@ -119,16 +126,18 @@ public:
 
 private:
     const CotaAvaliada* celula(const QModelIndex& i) const {
-        if (!i.isValid())
+        if (!i.isValid() || !lista_)
             return nullptr;
-        const auto r = static_cast<size_t>(i.row());
+        auto r = static_cast<size_t>(i.row());
         if (decimetros_) {
             if (r >= decimetros_->size())
                 return nullptr;
-            const auto& c = (*decimetros_)[r].celulas[static_cast<size_t>(i.column())];
-            return c ? &*c : nullptr;
+            const int p = (*decimetros_)[r].posicoes[static_cast<size_t>(i.column())];
+            if (p < 0)
+                return nullptr;
+            r = static_cast<size_t>(p);
         }
-        return lista_ && r < lista_->size() ? &(*lista_)[r] : nullptr;
+        return r < lista_->size() ? &(*lista_)[r] : nullptr;
     }
 
     const std::vector<CotaAvaliada>* lista_ = nullptr;
@@ -163,6 +172,11 @@ TTabelaCotaVazao::TTabelaCotaVazao(Contexto& contexto, QWidget* pai)
     campos->addWidget(edtPasso, 1, 5);
     bo_calcular = new QPushButton(QStringLiteral("&Calcular"), this);
     campos->addWidget(bo_calcular, 1, 6);
+    campos->addWidget(new QLabel(QStringLiteral("Extrapolação"), this), 2, 0, Qt::AlignTop);
+    pnlExtrapolacoes = new QWidget(this);
+    auto* escolhas = new QGridLayout(pnlExtrapolacoes);
+    escolhas->setContentsMargins(0, 0, 0, 0);
+    campos->addWidget(pnlExtrapolacoes, 2, 1, 1, 6);
     auto* disposicao = new QHBoxLayout;
     rbLista = new QRadioButton(QStringLiteral("&Lista (cota, vazão, curva, situação)"), this);
     rbDecimetros = new QRadioButton(QStringLiteral("&Decímetros × centímetros"), this);
@@ -170,8 +184,8 @@ TTabelaCotaVazao::TTabelaCotaVazao(Contexto& contexto, QWidget* pai)
     disposicao->addWidget(rbLista);
     disposicao->addWidget(rbDecimetros);
     disposicao->addStretch();
-    campos->addWidget(new QLabel(QStringLiteral("Disposição"), this), 2, 0);
-    campos->addLayout(disposicao, 2, 1, 1, 6);
+    campos->addWidget(new QLabel(QStringLiteral("Disposição"), this), 3, 0);
+    campos->addLayout(disposicao, 3, 1, 1, 6);
     campos->setColumnStretch(6, 1);
     layout->addLayout(campos);
 
@@ -187,10 +201,18 @@ TTabelaCotaVazao::TTabelaCotaVazao(Contexto& contexto, QWidget* pai)
     lblLegenda = new QLabel(
         QStringLiteral("Vazões em m³/s. Em preto, cotas dentro da faixa medida de uma curva; "
                        "<font color=\"#0000C0\">em azul, interpoladas entre as faixas de duas "
-                       "curvas</font>; <font color=\"#C00000\">em vermelho, extrapoladas</font>."),
+                       "curvas (a de baixo até onde se cruzam e a de cima depois; sem "
+                       "cruzamento, ln Q linear entre as duas)</font>; <font color=\"#C00000\">em "
+                       "vermelho, extrapoladas</font>; em negrito, a junção com uma "
+                       "extrapolação."),
         this);
     lblLegenda->setWordWrap(true);
     layout->addWidget(lblLegenda);
+    lblAviso = new QLabel(this);
+    lblAviso->setWordWrap(true);
+    lblAviso->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
+    lblAviso->hide();
+    layout->addWidget(lblAviso);
 
     auto* botoes = new QHBoxLayout;
     chkCsvPortugues = new QCheckBox(
@@ -227,32 +249,110 @@ void TTabelaCotaVazao::showEvent(QShowEvent* e) {
     cboAjuste->clear();
     for (const Opcao& o : opcoes_)
         cboAjuste->addItem(o.legenda);
-    chave_.reset();
-    tabela_.clear();
-    decimetros_.clear();
-    modelo_->definir(nullptr, nullptr);
+    liberar();
     if (!opcoes_.empty()) {
         cboAjuste->setCurrentIndex(0);
         executarComando(contexto_.interacao, [this] { cboAjusteChange(0); });
     }
 }
 
+void TTabelaCotaVazao::done(int resultado) {
+    QDialog::done(resultado);
+    liberar();
+    opcoes_ = {};
+}
+
+void TTabelaCotaVazao::liberar() {
+    modelo_->definir(nullptr, nullptr);
+    chave_.reset();
+    // (Swapped with empty vectors: clear() would keep their memory.)
+    std::vector<CotaAvaliada>().swap(tabela_);
+    std::vector<LinhaDecimetro>().swap(decimetros_);
+    montarEscolhasExtrapolacao();
+    lblAviso->hide();
+}
+
+void TTabelaCotaVazao::montarEscolhasExtrapolacao() {
+    extrapolacoes_.clear();
+    auto* grade = static_cast<QGridLayout*>(pnlExtrapolacoes->layout());
+    while (QLayoutItem* item = grade->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!chave_ || chave_->extrapolacoes().empty()) {
+        grade->addWidget(new QLabel(chave_ ? QStringLiteral("nenhuma (o ajuste não tem "
+                                                            "extrapolações)")
+                                           : QString(),
+                                    pnlExtrapolacoes),
+                         0, 0);
+        return;
+    }
+    // The highest curve first, two choices a line.
+    const std::vector<int> curvas = chave_->curvasExtrapoladas();
+    int i = 0;
+    for (auto c = curvas.rbegin(); c != curvas.rend(); ++c, ++i) {
+        const int curva = *c;
+        auto* caixa = new QComboBox(pnlExtrapolacoes);
+        caixa->addItem(QStringLiteral("Nenhuma (curva continuada)"), -1);
+        for (size_t p = 0; p < chave_->extrapolacoes().size(); ++p)
+            if (chave_->extrapolacoes()[p].curva == curva)
+                caixa->addItem(descricaoExtrapolacao(chave_->extrapolacoes()[p]),
+                               static_cast<int>(p));
+        const auto escolhida = chave_->extrapolacaoEscolhida(curva);
+        caixa->setCurrentIndex(caixa->findData(escolhida ? static_cast<int>(*escolhida) : -1));
+        grade->addWidget(new QLabel(QStringLiteral("Curva %1").arg(curva), pnlExtrapolacoes), i / 2,
+                         (i % 2) * 2);
+        grade->addWidget(caixa, i / 2, (i % 2) * 2 + 1);
+        extrapolacoes_.emplace_back(curva, caixa);
+        connect(caixa, &QComboBox::activated, this,
+                comando(contexto_.interacao, [this, curva] { cboExtrapolacaoChange(curva); }));
+    }
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+}
+
+QComboBox* TTabelaCotaVazao::cboExtrapolacao(int curva) const {
+    for (const auto& [c, caixa] : extrapolacoes_)
+        if (c == curva)
+            return caixa;
+    return nullptr;
+}
+
+void TTabelaCotaVazao::cboExtrapolacaoChange(int curva) {
+    QComboBox* caixa = cboExtrapolacao(curva);
+    if (!chave_ || !caixa)
+        return;
+    const int p = caixa->currentData().toInt();
+    chave_->escolherExtrapolacao(
+        curva, p < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(p)));
+    // A final stage left where it was offered follows the extrapolation's top.
+    bool noPadrao = false;
+    try {
+        noPadrao = edtCotaFinal->valor() == cotaFinalPadrao_;
+    } catch (const ErroConversao&) {
+    }
+    cotaFinalPadrao_ = std::ceil(chave_->cotaMaxima());
+    if (noPadrao)
+        edtCotaFinal->definirValor(cotaFinalPadrao_);
+    Calcular();
+}
+
 void TTabelaCotaVazao::cboAjusteChange(int indice) {
     if (indice < 0 || indice >= static_cast<int>(opcoes_.size()))
         return;
-    chave_.reset();
-    tabela_.clear();
-    decimetros_.clear();
+    liberar();
     MudarDisposicao();
     chave_ = opcoes_[static_cast<size_t>(indice)].chave();
+    montarEscolhasExtrapolacao();
     if (chave_->vazia()) {
         contexto_.interacao.mensagem(
             QStringLiteral("O ajuste não tem curvas traçadas para montar a tabela."),
             QStringLiteral("Atenção"));
         return;
     }
+    cotaFinalPadrao_ = std::ceil(chave_->cotaMaxima());
     edtCotaInicial->definirValor(std::floor(chave_->cotaMinima()));
-    edtCotaFinal->definirValor(std::ceil(chave_->cotaMaxima()));
+    edtCotaFinal->definirValor(cotaFinalPadrao_);
     edtPasso->definirValor(1);
     Calcular();
 }
@@ -262,27 +362,37 @@ void TTabelaCotaVazao::Calcular() {
         return;
     std::vector<CotaAvaliada> tabela = MontarTabelaCotaVazao(
         *chave_, edtCotaInicial->valor(), edtCotaFinal->valor(), edtPasso->valor());
+    modelo_->definir(nullptr, nullptr);
     tabela_ = std::move(tabela);
     decimetros_ = TabelaDecimetrica(tabela_);
+    const QString aviso = AvisoNaoMonotonica(tabela_);
+    lblAviso->setText(aviso);
+    lblAviso->setVisible(!aviso.isEmpty());
     MudarDisposicao();
 }
 
 void TTabelaCotaVazao::MudarDisposicao() {
+    const bool lista = rbLista->isChecked();
+    modelo_->definir(&tabela_, lista ? nullptr : &decimetros_);
     // The list needs no row numbers; the decimetres are the rows' headings.
-    if (rbLista->isChecked())
-        modelo_->definir(&tabela_, nullptr);
-    else
-        modelo_->definir(nullptr, &decimetros_);
-    grdTabela->verticalHeader()->setVisible(!rbLista->isChecked());
+    grdTabela->verticalHeader()->setVisible(!lista);
+    // The flags ("extrapolada (Stevens, junção)") as wide as they need.
+    QHeaderView* colunas = grdTabela->horizontalHeader();
+    colunas->setSectionResizeMode(QHeaderView::Stretch);
+    if (lista)
+        colunas->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    alargarJanela(this, grdTabela, ajustarColunas(grdTabela));
 }
 
 GradeExportacao TTabelaCotaVazao::grade() const {
     const int i = cboAjuste->currentIndex();
-    const CabecalhoTabela cabecalho{estacao_, i >= 0 && i < static_cast<int>(opcoes_.size())
-                                                  ? opcoes_[static_cast<size_t>(i)].legenda
-                                                  : QString()};
+    const CabecalhoTabela cabecalho{estacao_,
+                                    i >= 0 && i < static_cast<int>(opcoes_.size())
+                                        ? opcoes_[static_cast<size_t>(i)].legenda
+                                        : QString(),
+                                    chave_ ? chave_->descricaoEscolhas() : QString()};
     return rbLista->isChecked() ? GradeLista(cabecalho, tabela_)
-                                : GradeDecimetrica(cabecalho, decimetros_);
+                                : GradeDecimetrica(cabecalho, tabela_, decimetros_);
 }
 
 void TTabelaCotaVazao::Exportar() {
@@ -292,6 +402,11 @@ void TTabelaCotaVazao::Exportar() {
                            QStringLiteral("Atenção"));
         return;
     }
+    const QString aviso = AvisoNaoMonotonica(tabela_);
+    if (!aviso.isEmpty() &&
+        !interacao.pergunta(aviso + QStringLiteral("\n\nDeseja exportá-la assim mesmo?"),
+                            QStringLiteral("Atenção")))
+        return;
     const auto escolhido = interacao.salvarArquivoComFiltro(
         QStringLiteral("Exportar tabela cota-vazão"),
         QStringLiteral("Planilha Excel 5.0 (*.xls);;Pasta de trabalho Excel (*.xlsx);;"
@@ -314,8 +429,8 @@ void TTabelaCotaVazao::Exportar() {
             arquivo += QStringLiteral(".xls");
         }
     }
-    ExportarTabela(grade(), arquivo, *formato, chkCsvPortugues->isChecked());
-    interacao.mensagem(QStringLiteral("Arquivo gravado com sucesso!"), QString());
+    const int vazios = ExportarTabela(grade(), arquivo, *formato, chkCsvPortugues->isChecked());
+    interacao.mensagem(mensagemArquivoGravado(arquivo, vazios), QString());
 }
 
 }  // namespace lumeno

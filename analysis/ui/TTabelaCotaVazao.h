@@ -1,7 +1,10 @@
 // "Tabela cota-vazão": the rating table of the current rating or of a saved one, from a
 // lowest to a highest stage in a chosen step (1 cm by default), as a list (stage, discharge,
-// curve, flag) or as the classic table of decimetres by centimetres, and its export to
-// .xls, .xlsx or CSV.
+// curve, flag) or as the classic table of decimetres by centimetres (with each decimetre's
+// flags), and its export to .xls, .xlsx or CSV. For each curve that has extrapolations the
+// one used above the ranges is chosen (or none); a table whose discharge falls somewhere
+// says so on screen and asks before it is exported. Closing the dialog lets go of the
+// table and of the rating it was made of.
 #pragma once
 
 #include "curves/TabelaCotaVazao.h"
@@ -45,10 +48,12 @@ public:
     EditorNumero* edtCotaFinal;
     EditorNumero* edtPasso;
     QPushButton* bo_calcular;
+    QWidget* pnlExtrapolacoes;  // a "Curva N" choice per curve with extrapolations
     QRadioButton* rbLista;
     QRadioButton* rbDecimetros;
     QTableView* grdTabela;
     QLabel* lblLegenda;
+    QLabel* lblAviso;  // where the discharge falls (hidden when it never does)
     QCheckBox* chkCsvPortugues;
     QPushButton* bo_exportar;
     QPushButton* bo_fechar;
@@ -62,14 +67,29 @@ public:
     // Writes the layout shown to a file the user chooses.
     void Exportar();
 
+    // The extrapolation choice of curve `curva`; null when it has no extrapolation. Its
+    // items: "Nenhuma (curva continuada)" and the curve's extrapolations, in the order made.
+    QComboBox* cboExtrapolacao(int curva) const;
+    // Uses the extrapolation of the item chosen in curve `curva`'s box, and recalculates.
+    void cboExtrapolacaoChange(int curva);
+
     // The table shown (empty until calculated).
     const std::vector<CotaAvaliada>& Tabela() const { return tabela_; }
+    // The rows of the classic layout (empty until calculated).
+    const std::vector<LinhaDecimetro>& Decimetros() const { return decimetros_; }
+    // Whether a rating is held (between a showing and the dialog's closing).
+    bool TemAjuste() const { return chave_.has_value(); }
+
+    void done(int resultado) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     GradeExportacao grade() const;
+    void montarEscolhasExtrapolacao();
+    // Lets go of the rating, the table and the choices.
+    void liberar();
 
     Contexto& contexto_;
     QString estacao_;
@@ -77,6 +97,8 @@ private:
     std::optional<ChaveCotaVazao> chave_;
     std::vector<CotaAvaliada> tabela_;
     std::vector<LinhaDecimetro> decimetros_;
+    std::vector<std::pair<int, QComboBox*>> extrapolacoes_;  // by curve
+    double cotaFinalPadrao_ = 0;
     ModeloTabelaCotaVazao* modelo_;
 };
 

@@ -3,6 +3,7 @@
 #include "analysis/DadosEstacao.h"
 #include "analysis/ui/TTelaMedicao.h"
 #include "app/Formato.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Figuras.h"
@@ -611,7 +612,8 @@ void TfrmDadosEstacao::boExportarmedidaClick() {
         planilha.escreverNumero(4, linha, r.areas[i]);
     }
     planilha.fechar();
-    contexto_.interacao.mensagem(QStringLiteral("Arquivo gravado com sucesso!"), QString());
+    contexto_.interacao.mensagem(mensagemArquivoGravado(*arquivo, planilha.valoresVazios()),
+                                 QString());
 }
 
 }  // namespace lumeno

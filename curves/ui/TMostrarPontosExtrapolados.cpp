@@ -1,5 +1,6 @@
 #include "curves/ui/TMostrarPontosExtrapolados.h"
 
+#include "app/GravacaoArquivo.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
@@ -81,8 +82,8 @@ void TMostrarPontosExtrapolados::bo_exportarClick() {
         }
         linhas.push_back(linha);
     }
-    exportarRelacaoVazoes(*arquivo, Codigo, cabecalho, linhas, Anexo);
-    contexto_.interacao.mensagem(QStringLiteral("Arquivo gravado com sucesso!"), QString());
+    const int vazios = exportarRelacaoVazoes(*arquivo, Codigo, cabecalho, linhas, Anexo);
+    contexto_.interacao.mensagem(mensagemArquivoGravado(*arquivo, vazios), QString());
 }
 
 }  // namespace lumeno

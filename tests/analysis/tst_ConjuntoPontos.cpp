@@ -274,13 +274,29 @@ private Q_SLOTS:
         QCOMPARE(nada.velocidade.maximo, 0.0);
     }
 
+    // A typed picture extension decides the format; another name takes the filter's, its
+    // extension from the first "." of the file name replaced.
     void nomesDeFiguras() {
-        QCOMPARE(arquivoFigura("/tmp/x/curva.final.png", "bmp"), QString("/tmp/x/curva.bmp"));
-        QCOMPARE(arquivoFigura("/tmp/x.y/curva", "bmp"), QString("/tmp/x.y/curva.bmp"));
-        QCOMPARE(arquivoFigura("C:\\dados.1\\curva.bmp", "bmp"), QString("C:\\dados.1\\curva.bmp"));
-        QCOMPARE(arquivoFigura("/tmp/curva.final.PNG", "png", true),
-                 QString("/tmp/curva.final.PNG"));
-        QCOMPARE(arquivoFigura("/tmp/curva.final.bmp", "svg", true), QString("/tmp/curva.svg"));
+        const struct {
+            const char* caminho;
+            const char* filtro;
+            const char* arquivo;
+            const char* formato;
+        } casos[] = {
+            {"/tmp/x/cota_vazao.png", "bmp", "/tmp/x/cota_vazao.png", "png"},
+            {"/tmp/curva.final.PNG", "bmp", "/tmp/curva.final.PNG", "png"},
+            {"/tmp/curva.SVG", "png", "/tmp/curva.SVG", "svg"},
+            {"/tmp/curva.bmp", "svg", "/tmp/curva.bmp", "bmp"},
+            {"/tmp/x.y/curva", "bmp", "/tmp/x.y/curva.bmp", "bmp"},
+            {"/tmp/x/curva.final", "png", "/tmp/x/curva.png", "png"},
+            {"/tmp/x/curva.jpg", "svg", "/tmp/x/curva.svg", "svg"},
+            {"C:\\dados.1\\curva", "bmp", "C:\\dados.1\\curva.bmp", "bmp"},
+        };
+        for (const auto& c : casos) {
+            const FiguraEscolhida f = arquivoFigura(c.caminho, c.filtro);
+            QCOMPARE(f.caminho, QString(c.arquivo));
+            QCOMPARE(f.formato, QString(c.formato));
+        }
     }
 };
 

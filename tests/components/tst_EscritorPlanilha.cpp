@@ -1,11 +1,14 @@
 #include "app/ErroLumeno.h"
 #include "components/EscritorPlanilha.h"
+#include "support/DiscoCheio.h"
 #include "support/ExecutorTestes.h"
 #include "support/LeitorPlanilhaExterno.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 using namespace lumeno;
 using namespace lumeno::teste;
@@ -134,6 +137,61 @@ private Q_SLOTS:
             QFAIL("written");
         } catch (const ErroLumeno& e) {
             QVERIFY2(e.mensagem().contains(nome), qPrintable(e.mensagem()));
+        }
+    }
+
+    // A disk without room: the old workbook stays byte for byte, a new one is not left
+    // empty or broken, and the message says so in Portuguese.
+    void semEspaco_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<FaltaEspaco>("falta");
+        for (const char* nome : {"medicoes.xls", "medicoes.xlsx"}) {
+            QTest::addRow("%s, disco cheio", nome) << QString(nome) << FaltaEspaco::Disco;
+            QTest::addRow("%s, limite de tamanho", nome) << QString(nome) << FaltaEspaco::Limite;
+        }
+    }
+    void semEspaco() {
+        QFETCH(QString, nome);
+        QFETCH(FaltaEspaco, falta);
+        LUMENO_SEM_ESPACO(falta, nome, [](const QString& arquivo) {
+            EscritorPlanilha p(arquivo);
+            for (int r = 0; r < 2000; ++r) {
+                p.escreverNumero(0, r, r * 1.25);
+                p.escreverTexto(1, r, QString("medição %1").arg(r));
+            }
+            p.fechar();
+        });
+    }
+
+    // Infinite and undefined values leave their cells empty (in both formats) and are
+    // counted; a cell written again with a number is no longer counted.
+    void valoresQueNaoSaoNumeros_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("xls") << "v.xls";
+        QTest::newRow("xlsx") << "v.xlsx";
+    }
+    void valoresQueNaoSaoNumeros() {
+        QFETCH(QString, nome);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(nome);
+        EscritorPlanilha p(arquivo);
+        p.escreverNumero(0, 0, 1.5);
+        p.escreverNumero(1, 0, std::numeric_limits<double>::infinity());
+        p.escreverNumero(2, 0, -std::numeric_limits<double>::infinity());
+        p.escreverNumero(3, 0, std::numeric_limits<double>::quiet_NaN());
+        p.escreverNumero(4, 0, 7);
+        p.escreverNumero(0, 1, std::numeric_limits<double>::quiet_NaN());
+        p.escreverNumero(0, 1, 2.5);
+        QCOMPARE(p.valoresVazios(), 3);
+        p.fechar();
+        const LeituraSsconvert s = lerComSsconvert(arquivo);
+        QVERIFY2(s.ok, qPrintable(s.erro));
+        QCOMPARE(s.linhas.value(0), QStringList({"1.5", "", "", "", "7"}));
+        QCOMPARE(s.celula(1, 0).toDouble(), 2.5);
+        if (nome.endsWith(".xls")) {
+            const LeituraXlrd x = lerComXlrd(arquivo);
+            QVERIFY2(x.ok, qPrintable(x.erro));
+            QCOMPARE(x.celulas.size(), 3);
         }
     }
 };

@@ -7,6 +7,7 @@
 #include "analysis/ui/TTelaMedicao.h"
 #include "analysis/ui/TfrmDadosEstacao.h"
 #include "app/Formato.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/ArvoreFormatada.h"
 #include "components/EditorNumero.h"
@@ -31,6 +32,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -537,13 +539,40 @@ private Q_SLOTS:
                 QCOMPARE(d.grdTabela->model()->rowCount(), 681);
                 const auto& tabela = d.Tabela();
                 QCOMPARE(tabela[240 - 100].situacao, SituacaoCota::Medida);
-                QCOMPARE(tabela[270 - 100].curva, 1);
-                QCOMPARE(tabela[270 - 100].situacao, SituacaoCota::Interpolada);
-                QCOMPARE(tabela[271 - 100].curva, 2);
+                // Across the gap 240–300 cm the table rises, every stage "interpolada".
+                for (int h = 241; h < 300; ++h)
+                    QCOMPARE(tabela[h - 100].situacao, SituacaoCota::Interpolada);
+                const std::vector<CotaAvaliada> lacuna(tabela.begin() + 140, tabela.begin() + 201);
+                QVERIFY(!PrimeiroDecrescimo(lacuna));
+                // Stevens starts below the curve's discharge at its top: the table says so
+                // on screen and asks before an export.
+                const QString aviso =
+                    "A tabela não é monotônica: a vazão diminui de 237.606 "
+                    "m³/s em 600 cm para 230.328 m³/s em 601 cm.";
+                QVERIFY(d.lblAviso->isVisible());
+                QCOMPARE(d.lblAviso->text(), aviso);
+                const QString pergunta = aviso + "\n\nDeseja exportá-la assim mesmo?";
                 QCOMPARE(tabela[700 - 100].situacao, SituacaoCota::Extrapolada);
                 QCOMPARE(tabela[700 - 100].curva, 2);
                 QCOMPARE(d.grdTabela->model()->index(170, 3).data().toString(),
-                         QString("interpolada"));
+                         textoSituacao(tabela[170]));
+                QVERIFY(textoSituacao(tabela[170]).startsWith("interpolada"));
+                // Curve 2's Stevens extrapolation, offered and chosen; its join in bold.
+                QComboBox* stevens = d.cboExtrapolacao(2);
+                QVERIFY(stevens);
+                QVERIFY(!d.cboExtrapolacao(1));
+                QCOMPARE(stevens->count(), 2);
+                QCOMPARE(stevens->itemText(0), QString("Nenhuma (curva continuada)"));
+                QVERIFY(stevens->currentText().startsWith("Stevens até 780 cm"));
+                const auto juncao = std::find_if(tabela.begin(), tabela.end(),
+                                                 [](const CotaAvaliada& c) { return c.juncao; });
+                QVERIFY(juncao != tabela.end());
+                QCOMPARE(juncao->metodo, MetodoExtrapolacao::Stevens);
+                QVERIFY(d.grdTabela->model()
+                            ->index(static_cast<int>(juncao - tabela.begin()), 1)
+                            .data(Qt::FontRole)
+                            .value<QFont>()
+                            .bold());
                 QCOMPARE(lumeno::teste::colunasCortadas(d.grdTabela), QString());
                 d.rbDecimetros->setChecked(true);
                 QCOMPARE(lumeno::teste::colunasCortadas(d.grdTabela), QString());
@@ -553,20 +582,29 @@ private Q_SLOTS:
                          QString("270"));
                 QCOMPARE(d.grdTabela->model()->index(17, 0).data().toString(),
                          formatar(tabela[170].vazao, "###0.000"));
+                QCOMPARE(d.grdTabela->model()->headerData(14, Qt::Vertical, Qt::ToolTipRole),
+                         "0 medida; 1–9 " + textoSituacao(tabela[141]));          // 240 cm
                 QCOMPARE(d.grdTabela->model()->index(68, 1).data(), QVariant());  // 781 cm
 
-                // Exported as the layout shown; a name without extension takes the type
-                // chosen.
+                // Not exported when the answer is no; exported as the layout shown when it
+                // is yes, a name without extension taking the type chosen.
+                j.roteiro.esperaPergunta(pergunta, false);
+                d.bo_exportar->click();
+                QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+                j.roteiro.esperaPergunta(pergunta, true);
                 j.roteiro.esperaSalvarArquivo(dir.filePath("tabela"),
                                               "Pasta de trabalho Excel (*.xlsx)");
-                j.roteiro.esperaMensagem("Arquivo gravado com sucesso!");
+                j.roteiro.esperaMensagem(mensagemArquivoGravado(dir.filePath("tabela.xlsx")));
                 d.bo_exportar->click();
                 d.rbLista->setChecked(true);
                 d.edtPasso->setText("10");
                 d.bo_calcular->click();
                 QCOMPARE(d.Tabela().size(), size_t(69));
+                QCOMPARE(d.lblAviso->text(), AvisoNaoMonotonica(d.Tabela()));
+                j.roteiro.esperaPergunta(d.lblAviso->text() + "\n\nDeseja exportá-la assim mesmo?",
+                                         true);
                 j.roteiro.esperaSalvarArquivo(dir.filePath("tabela.csv"));
-                j.roteiro.esperaMensagem("Arquivo gravado com sucesso!");
+                j.roteiro.esperaMensagem(mensagemArquivoGravado(dir.filePath("tabela.csv")));
                 d.bo_exportar->click();
                 // A step of zero is refused with its message; the table stays.
                 d.edtPasso->setText("0");
@@ -574,10 +612,42 @@ private Q_SLOTS:
                                                   "Atenção");
                 d.bo_calcular->click();
                 QCOMPARE(d.Tabela().size(), size_t(69));
+                // A range of a kilometre: refused by the centimetre, shown in steps of
+                // 100 m with as many rows in the classic layout as stages.
+                d.edtCotaFinal->setText("100000000");
+                d.edtPasso->setText("1");
+                j.roteiro.esperaMensagemComTitulo(
+                    "A tabela teria 99999901 cotas; o máximo é 100000. Aumente o passo ou "
+                    "reduza a faixa de cotas.",
+                    "Atenção");
+                d.bo_calcular->click();
+                QCOMPARE(d.Tabela().size(), size_t(69));
+                d.edtPasso->setText("10000");
+                d.bo_calcular->click();
+                QCOMPARE(d.Tabela().size(), size_t(10000));
+                d.rbDecimetros->setChecked(true);
+                QCOMPARE(d.grdTabela->model()->rowCount(), 10000);
+                d.rbLista->setChecked(true);
+                d.edtCotaFinal->setText("780");
                 d.edtPasso->setText("1");
                 d.bo_calcular->click();
                 atual = d.Tabela();
+                // Without an extrapolation curve 2 continues, the table rises all the way,
+                // and the final stage offered follows the curve's top.
+                stevens->setCurrentIndex(0);
+                Q_EMIT stevens->activated(0);
+                QVERIFY(!d.lblAviso->isVisible());
+                QCOMPARE(d.edtCotaFinal->valor(), std::ceil(t.Trechos[2].CotaMax));
+                QVERIFY(std::none_of(d.Tabela().begin(), d.Tabela().end(),
+                                     [](const CotaAvaliada& c) { return c.metodo != 0; }));
+                stevens->setCurrentIndex(1);
+                Q_EMIT stevens->activated(1);
+                QCOMPARE(d.edtCotaFinal->valor(), 780.0);
+                QVERIFY(d.lblAviso->isVisible());
                 d.bo_fechar->click();
+                // Closed, the dialog holds no table and no rating.
+                QVERIFY(d.Tabela().empty() && d.Decimetros().empty() && !d.TemAjuste());
+                QCOMPARE(d.grdTabela->model()->rowCount(), 0);
             });
             c.om_TabelaCotaVazao->trigger();
             QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
@@ -586,13 +656,17 @@ private Q_SLOTS:
             QVERIFY2(x.ok, qPrintable(x.erro));
             QCOMPARE(x.celula(0, 0), QString("Estação: 58110002 Ponte"));
             QCOMPARE(x.celula(1, 0), QString("Ajuste: Ajuste atual (não salvo)"));
-            QCOMPARE(x.celula(4, 0).toDouble(), 100.0);
+            QCOMPARE(x.celula(2, 0), QString("Extrapolação: curva 2: Stevens até 780 cm"));
+            QCOMPARE(x.celula(4, 11), QString("Situação"));
+            QCOMPARE(x.celula(5, 0).toDouble(), 100.0);
             QFile csv(dir.filePath("tabela.csv"));
             QVERIFY(csv.open(QIODevice::ReadOnly));
             const QStringList linhas = QString::fromUtf8(csv.readAll()).split("\r\n");
-            QCOMPARE(linhas[3], QString("Cota (cm);Vazão (m³/s);Curva;Situação"));
-            QVERIFY(linhas[4].startsWith("100;"));
-            QCOMPARE(linhas.size(), 4 + 69 + 1);
+            QCOMPARE(linhas[4], QString("Cota (cm);Vazão (m³/s);Curva;Situação"));
+            // The discharges with the table's three decimals.
+            QCOMPARE(linhas[5],
+                     "100;" + formatar(atual[0].vazao, "###0.000").replace('.', ',') + ";1;medida");
+            QCOMPARE(linhas.size(), 5 + 69 + 1);
 
             // Saved, the same curves give the same table from the list of saved ratings.
             j.salvarComo("Cheia");
@@ -756,7 +830,7 @@ private Q_SLOTS:
                 Q_EMIT d.cboAjuste->activated(1);
                 QCOMPARE(d.edtCotaFinal->valor(), 780.0);
                 a.roteiro.esperaSalvarArquivo(dir.filePath("demo.xls"));
-                a.roteiro.esperaMensagem("Arquivo gravado com sucesso!");
+                a.roteiro.esperaMensagem(mensagemArquivoGravado(dir.filePath("demo.xls")));
                 d.bo_exportar->click();
                 d.bo_fechar->click();
             });
@@ -770,19 +844,21 @@ private Q_SLOTS:
         QVERIFY2(x.ok, qPrintable(x.erro));
         QCOMPARE(x.celulas.value({1, 0}).toString(),
                  QString("Ajuste: ") + nome + " (de 01/01/1995 a 31/12/2004)");
-        const double primeira = x.celulas.value({4, 0}).toDouble();
+        QCOMPARE(x.celulas.value({2, 0}).toString(),
+                 QString("Extrapolação: curva 2: Stevens até 780 cm"));
+        const double primeira = x.celulas.value({5, 0}).toDouble();
         QCOMPARE(primeira, 84.0);  // the lowest measurement of the demonstration station
         // 150 cm on the low segment, 400 cm on the high one, 700 cm along Stevens.
         for (const auto& [cota, curva] : {std::pair{150.0, 1.0}, {400.0, 2.0}, {700.0, 2.0}}) {
-            const int r = 4 + static_cast<int>(cota - primeira);
+            const int r = 5 + static_cast<int>(cota - primeira);
             QCOMPARE(x.celulas.value({r, 0}).toDouble(), cota);
             QCOMPARE(x.celulas.value({r, 2}).toDouble(), curva);
         }
-        QCOMPARE(x.celulas.value({4 + static_cast<int>(400 - primeira), 3}).toString(),
+        QCOMPARE(x.celulas.value({5 + static_cast<int>(400 - primeira), 3}).toString(),
                  QString("medida"));
-        const int r700 = 4 + static_cast<int>(700 - primeira);
-        QCOMPARE(x.celulas.value({r700, 3}).toString(), QString("extrapolada"));
-        QCOMPARE(x.celulas.value({4 + static_cast<int>(780 - primeira), 0}).toDouble(), 780.0);
+        const int r700 = 5 + static_cast<int>(700 - primeira);
+        QCOMPARE(x.celulas.value({r700, 3}).toString(), QString("extrapolada (Stevens)"));
+        QCOMPARE(x.celulas.value({5 + static_cast<int>(780 - primeira), 0}).toDouble(), 780.0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "analysis/ui/ComandosExtrapolacao.h"
 #include "analysis/ui/TTelaMedicao.h"
 #include "analysis/ui/TfrmDadosEstacao.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/TInicial.h"
 #include "app/ui/TfrmDigitarNumero.h"
@@ -418,14 +419,14 @@ private Q_SLOTS:
             QCOMPARE(w.edtMedidaRaio->text(), QString::number(r.fatores[4], 'f', 2));
 
             j.roteiro.esperaSalvarArquivo(arquivo).esperaMensagemComTitulo(
-                "Arquivo gravado com sucesso!", QString());
+                mensagemArquivoGravado(arquivo), QString());
             w.boExportarmedida->click();
             // Stevens: no K.
             w.lstItensSelecionados->setCurrentRow(1);
             QCOMPARE(w.edtAlgoritmoExtrapolacao->text(), QString("Stevens"));
             QVERIFY(w.edtKManning->isHidden());
             j.roteiro.esperaSalvarArquivo(stevens).esperaMensagemComTitulo(
-                "Arquivo gravado com sucesso!", QString());
+                mensagemArquivoGravado(stevens), QString());
             w.boExportarmedida->click();
             QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
 

@@ -18,6 +18,7 @@
 
 #include <qcustomplot.h>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,25 +429,28 @@ private Q_SLOTS:
             QVERIFY(g.Panel1->isVisible() && !g.Panel2->isVisible() && !g.Panel3->isVisible());
             QVERIFY(g.mniCotaVazao->isChecked() && !g.mniGeral->isChecked());
             QVERIFY(g.mniSalvarFigura->isEnabled());
-            e.a.roteiro.esperaSalvarArquivo(pasta.filePath("curva.final.png"));
-            g.mniSalvarFigura->trigger();
+            // A typed picture extension decides the format whatever the filter; a name
+            // without one takes the filter's.
+            const auto salvar = [&](const QString& nome, const QString& filtro,
+                                    const QString& arquivo) {
+                e.a.roteiro.esperaSalvarArquivo(pasta.filePath(nome), filtro);
+                e.a.roteiro.esperaMensagem("Arquivo gravado com sucesso!\n" +
+                                           QDir::toNativeSeparators(pasta.filePath(arquivo)));
+                g.mniSalvarFigura->trigger();
+                QFile f(pasta.filePath(arquivo));
+                return f.open(QIODevice::ReadOnly) ? f.read(4) : QByteArray();
+            };
+            QCOMPARE(salvar("cota_vazao.png", "Arquivo BMP (*.bmp)", "cota_vazao.png"),
+                     QByteArray("\x89PNG"));
             QCOMPARE(e.a.roteiro.ultimoTitulo, QString("Salvar gráfico Cota x Vazão"));
             QVERIFY(e.a.roteiro.ultimoFiltro.startsWith("Arquivo BMP (*.bmp)"));
-            QFile bmp(pasta.filePath("curva.bmp"));
-            QVERIFY(bmp.open(QIODevice::ReadOnly));
-            QCOMPARE(bmp.read(2), QByteArray("BM"));
-            QVERIFY(!QFile::exists(pasta.filePath("curva.final.png")));
-            e.a.roteiro.esperaSalvarArquivo(pasta.filePath("curva.final.png"),
-                                            "Arquivo PNG (*.png)");
-            g.mniSalvarFigura->trigger();
-            QFile png(pasta.filePath("curva.final.png"));
-            QVERIFY(png.open(QIODevice::ReadOnly));
-            QCOMPARE(png.read(4), QByteArray("\x89PNG"));
+            QVERIFY(!QFile::exists(pasta.filePath("cota_vazao.bmp")));
+            QCOMPARE(salvar("curva.final", "", "curva.bmp").left(2), QByteArray("BM"));
+            QCOMPARE(salvar("curva.BMP", "Arquivo PNG (*.png)", "curva.BMP").left(2),
+                     QByteArray("BM"));
             g.mniCotaVelocidade->trigger();
-            e.a.roteiro.esperaSalvarArquivo(pasta.filePath("vel"), "Arquivo SVG (*.svg)");
-            g.mniSalvarFigura->trigger();
+            QCOMPARE(salvar("vel", "Arquivo SVG (*.svg)", "vel.svg"), QByteArray("<?xm"));
             QCOMPARE(e.a.roteiro.ultimoTitulo, QString("Salvar gráfico Cota x Velocidade"));
-            QVERIFY(QFile::exists(pasta.filePath("vel.svg")));
             g.mniGeral->trigger();
             QVERIFY(!g.mniSalvarFigura->isEnabled());
 

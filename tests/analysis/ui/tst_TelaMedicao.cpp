@@ -1,5 +1,6 @@
 #include "analysis/DadosEstacao.h"
 #include "analysis/ui/TTelaMedicao.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/ArvoreFormatada.h"
@@ -339,7 +340,7 @@ private Q_SLOTS:
                 d.accept();
             });
             j.roteiro.esperaSalvarArquivo(arquivo).esperaMensagemComTitulo(
-                "Arquivo gravado com sucesso!", QString());
+                mensagemArquivoGravado(arquivo), QString());
         };
         j.abrir([&](TTelaMedicao& t) { t.om_RelacaoVazoes->trigger(); }, true, internos);
         QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());

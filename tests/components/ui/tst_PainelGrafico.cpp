@@ -1,5 +1,6 @@
 #include "app/ErroLumeno.h"
 #include "components/PainelGrafico.h"
+#include "support/DiscoCheio.h"
 #include "support/ExecutorTestes.h"
 
 #include <qcustomplot.h>
@@ -569,6 +570,24 @@ private Q_SLOTS:
         auto g = novoGrafico();
         QVERIFY_THROWS_EXCEPTION(ErroLumeno, g->salvar(pasta.filePath(nome)));
         QVERIFY(!QFile::exists(pasta.filePath(nome)));
+    }
+
+    // A picture that does not fit on the disk leaves an existing one as it was and no new
+    // file.
+    void salvarSemEspaco_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<lumeno::teste::FaltaEspaco>("falta");
+        for (const char* nome : {"grafico.bmp", "grafico.png", "grafico.svg"}) {
+            QTest::addRow("%s, disco cheio", nome) << QString(nome) << teste::FaltaEspaco::Disco;
+            QTest::addRow("%s, limite", nome) << QString(nome) << teste::FaltaEspaco::Limite;
+        }
+    }
+    void salvarSemEspaco() {
+        QFETCH(QString, nome);
+        QFETCH(teste::FaltaEspaco, falta);
+        auto g = novoGrafico();
+        g->polilinha({{0, 0}, {100, 100}}, Qt::blue, 1, Qt::DashDotDotLine);
+        LUMENO_SEM_ESPACO(falta, nome, [&](const QString& arquivo) { g->salvar(arquivo); });
     }
 
     void imagemDeOutroTamanho() {

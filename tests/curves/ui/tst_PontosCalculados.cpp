@@ -1,3 +1,4 @@
+#include "app/GravacaoArquivo.h"
 #include "curves/ui/TMostrarPontosExtrapolados.h"
 #include "support/ExecutorTestes.h"
 #include "support/LeitorPlanilhaExterno.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
         const QString arquivo = dir.filePath("desvios.xls");
         l.ordenar(1, Qt::AscendingOrder);
         l.roteiro.esperaSalvarArquivo(arquivo).esperaMensagemComTitulo(
-            "Arquivo gravado com sucesso!", QString());
+            mensagemArquivoGravado(arquivo), QString());
         l.dialogo.bo_exportar->click();
         QVERIFY2(l.roteiro.concluido(), l.roteiro.relatorio());
         const LeituraXlrd x = lerComXlrd(arquivo);

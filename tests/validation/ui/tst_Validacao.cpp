@@ -1,6 +1,7 @@
 #include "analysis/ui/ComandosValidacao.h"
 #include "analysis/ui/TTelaMedicao.h"
 #include "analysis/ui/TfrmDadosEstacao.h"
+#include "app/GravacaoArquivo.h"
 #include "app/ui/TInicial.h"
 #include "app/ui/TfrmDigitarData.h"
 #include "app/ui/TfrmDigitarNumero.h"
@@ -305,7 +306,7 @@ private Q_SLOTS:
                         QCOMPARE(g->item(r, 6)->text(),
                                  QString(g->item(r, 4)->text() == "5" ? "> 3 Se" : ""));
                     e.a.roteiro.esperaSalvarArquivo(arquivo);
-                    e.a.roteiro.esperaMensagem("Arquivo gravado com sucesso!");
+                    e.a.roteiro.esperaMensagem(mensagemArquivoGravado(arquivo));
                     d.bo_exportar->click();
                     d.accept();
                 });
