@@ -75,7 +75,7 @@ TInicial::TInicial(Interacao& interacao, TDM& dm, LocalizacoesBanco& localizacoe
 
     contexto_.SelecionarEstacao = new TSelecionarEstacao(interacao, dm, this);
     contexto_.frmDigitarNumero = new TfrmDigitarNumero(interacao, this);
-    contexto_.frmDigitarData = new TfrmDigitarData(this);
+    contexto_.frmDigitarData = new TfrmDigitarData(interacao, this);
     contexto_.AboutBox = new TAboutBox(this);
     contexto_.DigitarEstacao = new TDigitarEstacao(contexto_, this);
     contexto_.DigitarCodigoEstacao = new TDigitarCodigoEstacao(contexto_, this);

@@ -8,15 +8,18 @@
 #include "app/ui/TfrmDigitarData.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/ArvoreFormatada.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
+#include "components/LarguraColunas.h"
+#include "curves/AvisoAjuste.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/ui/TDigitarPontoObrigatorio.h"
 #include "data/TDM.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>

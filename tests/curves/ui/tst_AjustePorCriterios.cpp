@@ -151,7 +151,8 @@ private Q_SLOTS:
             e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& d) {
                 e.a.roteiro.esperaDialogo<TfrmDigitarData>([](TfrmDigitarData& p) {
                     QCOMPARE(p.edtData->date(), QDate::currentDate());
-                    p.edtData->setDate(QDate(1993, 3, 25));
+                    // The date shown is selected: a whole date typed replaces it.
+                    QTest::keyClicks(p.edtData, "25031993");
                     p.bo_ok->click();
                 });
                 clicar(d, "periodo_inicio");
@@ -447,6 +448,22 @@ private:
     }
 
 private Q_SLOTS:
+    // Dates typed as users type them become bounds in the program's form.
+    void datasDigitadasNaExclusao() {
+        InteracaoRoteirizada r;
+        CriteriosExclusao criterios;
+        TCriterioExclusao c(r, criterios);
+        c.show();
+        QTest::keyClicks(c.edtDataDe, "01011990");
+        QTest::keyClicks(c.edtDataAte, "31.12.90");
+        c.bo_insere->click();
+        QCOMPARE(criterios.total(), 1);
+        QCOMPARE(criterios.criterio(0).de, QString("01/01/1990"));
+        QCOMPARE(criterios.criterio(0).ate, QString("31/12/1990"));
+        QVERIFY(c.edtDataDe->vazio());
+        QVERIFY2(r.concluido(), r.relatorio());
+    }
+
     void exclusaoPelaJanela() {
         Estacao e;
         e.abrir([&](TTelaMedicao& t) {
