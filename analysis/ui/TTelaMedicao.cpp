@@ -274,7 +274,7 @@ void TTelaMedicao::criarMenu() {
             }));
     connect(om_MostrarSecao, &QAction::triggered, this, comando(contexto_.interacao, [this] {
                 if (contexto_.mostrarSecao)
-                    contexto_.mostrarSecao();
+                    contexto_.mostrarSecao(this);
             }));
     connect(om_EditarSecao, &QAction::triggered, this, comando(contexto_.interacao, [this] {
                 if (contexto_.abrirSecao)

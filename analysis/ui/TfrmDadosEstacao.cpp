@@ -8,6 +8,8 @@
 #include "app/ui/Figuras.h"
 #include "app/ui/Interacao.h"
 #include "components/EscritorPlanilha.h"
+#include "components/JanelaNaTela.h"
+#include "curves/AvisoAjuste.h"
 #include "validation/ui/PainelValidacao.h"
 
 #include <QFormLayout>
@@ -418,6 +420,8 @@ void TfrmDadosEstacao::Mostrar() {
     }
     categoria_ = 0;
     mostrarPainel(pnlVazio);
+    if (!isVisible())
+        posicionarAoLado(this, &tela_);
     show();
     raise();
     activateWindow();

@@ -84,7 +84,7 @@ TfrmParmsCurva::TfrmParmsCurva(Contexto& contexto, TDigitarPontoObrigatorio& pon
                                             const QString&) { algoritmoEscolhido(no, novo); }));
     connect(mniMostrarSecao, &QAction::triggered, this, comando(contexto_.interacao, [this] {
                 if (contexto_.mostrarSecao)
-                    contexto_.mostrarSecao();
+                    contexto_.mostrarSecao(this);
             }));
     connect(bo_ok, &QPushButton::clicked, this, comando(contexto_.interacao, [this] {
                 if (!CorEscolhida) {
