@@ -324,12 +324,23 @@ private Q_SLOTS:
                        "where codigo = 20";
         pontos->executar();
 
-        // "   &Ok" with no row selected (the user took the selection away): no station.
+        // A click on the blank area takes the selection away: "   &Ok" is disabled until a
+        // row is selected again, and Esc cancels.
         a.roteiro.esperaDialogo<TSelecionarEstacao>([](TSelecionarEstacao& d) {
             QCOMPARE(d.lstEstacao->topLevelItemCount(), 2);
             QCOMPARE(d.bo_ok->text(), QString("   &Ok"));
-            d.lstEstacao->clearSelection();
-            d.bo_ok->click();
+            QVERIFY(d.bo_ok->isEnabled());
+            const QRect ultima = d.lstEstacao->visualItemRect(d.lstEstacao->topLevelItem(1));
+            QTest::mouseClick(d.lstEstacao->viewport(), Qt::LeftButton, {},
+                              QPoint(ultima.center().x(), ultima.bottom() + 40));
+            QVERIFY(d.lstEstacao->selectedItems().isEmpty());
+            QVERIFY(!d.bo_ok->isEnabled());
+            QTest::keyClick(d.lstEstacao, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            d.lstEstacao->setCurrentItem(d.lstEstacao->topLevelItem(1));
+            QVERIFY(d.bo_ok->isEnabled());
+            QTest::keyClick(d.lstEstacao, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
         });
         QVERIFY(!a.janela->SelecionarEstacao());
 
