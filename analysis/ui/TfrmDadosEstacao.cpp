@@ -264,10 +264,12 @@ QTabWidget* TfrmDadosEstacao::criarPainelCurva() {
         edtK = campoSomenteLeitura(tabCurvaPotencial);
         edtM = campoSomenteLeitura(tabCurvaPotencial);
         edtR = campoSomenteLeitura(tabCurvaPotencial);
-        f->addRow(QStringLiteral("h0"), edtH0);
+        edtInicioBusca = campoSomenteLeitura(tabCurvaPotencial);
+        f->addRow(QStringLiteral("h0 (m)"), edtH0);
         f->addRow(QStringLiteral("k"), edtK);
         f->addRow(QStringLiteral("m"), edtM);
         f->addRow(QStringLiteral("r"), edtR);
+        f->addRow(QStringLiteral("Busca de h0 a partir de"), edtInicioBusca);
     }
     painel->addTab(tabCurvaPotencial, QStringLiteral("Parâmetros"));
 
@@ -532,6 +534,7 @@ void TfrmDadosEstacao::mostrarCurva(int indice) {
         edtR->setText(formatar(c.R, QStringLiteral("#0.00000")));
         edtM->setText(formatar(c.M, QStringLiteral("#0.00000")));
         edtH0->setText(formatar(c.H0, QStringLiteral("#0.00")));
+        edtInicioBusca->setText(textoInicioBusca(c, tela_.PossuiSecao()));
     }
     pnlValidacao->mostrar(c, e.numero);
     pnlCurva->setTabVisible(pnlCurva->indexOf(tabCurvaPolinomial), polinomial);

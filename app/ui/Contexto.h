@@ -43,6 +43,8 @@ struct Contexto {
     TDM& dm;
     // The exclusion criteria of the curve-adjustment window.
     CriteriosExclusao& criterios;
+    // Where windows keep their size and place between runs; none: they are not kept.
+    JanelasLembradas* janelas = nullptr;
 
     TSelecionarEstacao* SelecionarEstacao = nullptr;
     TfrmDigitarNumero* frmDigitarNumero = nullptr;
