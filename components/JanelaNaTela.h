@@ -7,7 +7,8 @@
 //
 // Rectangles are frames (the window with its title bar and borders) in screen
 // coordinates. Before a window is first shown its frame is not known yet; an estimate of
-// the title bar and borders takes its place.
+// the title bar and borders takes its place. Modal dialogs are bounded by
+// InteracaoWidgets::executar; windows shown beside another one place themselves.
 #pragma once
 
 #include <QMargins>
@@ -29,8 +30,8 @@ QRect areaDisponivel(const QRect& retangulo, const QWidget* referencia);
 // screen (as areaDisponivel).
 QRect dentroDaTela(const QRect& retangulo, const QWidget* referencia);
 
-// The frame around a top-level window's client area: the real one once the window has
-// been shown, else an estimate.
+// The frame around a top-level window's client area: the one the window system reports
+// (once the window has been shown), else an estimate of a title bar and borders.
 QMargins margensMoldura(const QWidget* janela);
 
 // Bounds a top-level window to `area`: larger than it, the window shrinks (to its minimum

@@ -1,7 +1,6 @@
 #include "editing/ui/TDigitarMedicao.h"
 
 #include "app/ErroLumeno.h"
-#include "app/Formato.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
