@@ -236,6 +236,41 @@ QDate lerData(const QString& texto) {
     return data;
 }
 
+QDate lerDataDigitada(const QString& texto) {
+    static const QRegularExpression separada(
+        QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4}|\\d{2})$"));
+    static const QRegularExpression junta(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
+    static const char* const meses[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                        "maio",     "junho",     "julho",    "agosto",
+                                        "setembro", "outubro",   "novembro", "dezembro"};
+    const QString t = texto.trimmed();
+    auto m = separada.match(t);
+    if (!m.hasMatch())
+        m = junta.match(t);
+    const auto recusar = [&texto](const QString& motivo) {
+        return ErroConversao(
+            QStringLiteral("'%1' não é uma data válida: %2").arg(texto.trimmed(), motivo));
+    };
+    if (!m.hasMatch())
+        throw recusar(QStringLiteral("digite dia, mês e ano (dd/mm/aaaa)."));
+    const int dia = m.captured(1).toInt();
+    const int mes = m.captured(2).toInt();
+    int ano = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        ano += ano < 50 ? 2000 : 1900;
+    if (mes < 1 || mes > 12)
+        throw recusar(QStringLiteral("o mês vai de 1 a 12."));
+    if (ano < 1800)
+        throw recusar(QStringLiteral("o ano deve ser 1800 ou posterior."));
+    const int dias = QDate(ano, mes, 1).daysInMonth();
+    if (dia < 1 || dia > dias)
+        throw recusar(QStringLiteral("%1 de %2 tem %3 dias.")
+                          .arg(QString::fromUtf8(meses[mes - 1]))
+                          .arg(ano)
+                          .arg(dias));
+    return QDate(ano, mes, dia);
+}
+
 double lerReal(const QString& texto) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));

@@ -42,6 +42,13 @@ QString dataSql(const QDate& data);
 // Throws ErroConversao "'texto' não é uma data válida".
 QDate lerData(const QString& texto);
 
+// A date as a user types it in a date box: d/m/aaaa or d/m/aa with "/", "." or "-" between
+// the parts, or the digits alone, ddmmaaaa or ddmmaa (two-digit years as in lerData);
+// blanks around it allowed. Nothing is clamped: a day the month does not have, a month
+// outside 1…12 or a year before 1800 throws ErroConversao with the reason, for example
+// "'31/04/2004' não é uma data válida: abril de 2004 tem 30 dias.".
+QDate lerDataDigitada(const QString& texto);
+
 // Parses a real written with "." (optional sign, digits, fraction, exponent), blanks
 // around it allowed. Throws ErroConversao "'texto' não é um número real válido",
 // also for a value beyond the range of a double.

@@ -1,5 +1,6 @@
 #include "app/Configuracao.h"
 #include "app/Formato.h"
+#include "app/JanelasLembradas.h"
 #include "app/PastasRecentes.h"
 #include "app/ui/AplicacaoLumeno.h"
 #include "app/ui/InteracaoWidgets.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
     lumeno::InteracaoWidgets interacao;
     interacao.definirPastas(&pastas);
     lumeno::TDM dm(localizacoes);
+    lumeno::JanelasLembradas janelas(lumeno::JanelasLembradas::arquivoPadrao());
     lumeno::TInicial inicial(interacao, dm, localizacoes, configuracao);
+    inicial.contexto().janelas = &janelas;
     interacao.definirPai(&inicial);
     app.definirInteracao(&interacao);
 

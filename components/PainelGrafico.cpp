@@ -547,6 +547,14 @@ double PainelGrafico::passoGrade(Eixo e) const {
     return gradeItem_->passo[indice(e)];
 }
 
+QVector<double> PainelGrafico::linhasGrade(Eixo e) const {
+    return gradeItem_->posicoes(indice(e));
+}
+
+QVector<double> PainelGrafico::valoresRotulados(Eixo e) const {
+    return eixo(e)->tickVector();
+}
+
 double PainelGrafico::distanciaTicks(Eixo e) const {
     QCPAxis* a = eixo(e);
     QVector<double> ticks;

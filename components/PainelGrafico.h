@@ -157,6 +157,10 @@ public:
     // ticks are used instead.
     void definirPassoGrade(Eixo eixo, double passo, double origem = 0);
     double passoGrade(Eixo eixo) const;
+    // The values of an axis where, at the last redraw, its grid lines stood and its labels
+    // were written.
+    QVector<double> linhasGrade(Eixo eixo) const;
+    QVector<double> valoresRotulados(Eixo eixo) const;
     // Distance between the first two labelled ticks for the axis's current range (0 when
     // there are fewer than two ticks). On a logarithmic axis, the difference of values.
     double distanciaTicks(Eixo eixo) const;

@@ -40,6 +40,22 @@ QString avisoLimiteBusca() {
     return QStringLiteral("h0 no limite da busca: o valor inicial determinou h0");
 }
 
+QString avisoInicioNaSecao(double fundo) {
+    return QStringLiteral(
+               "A estação tem seção transversal: a busca de h0 começa no ponto mais "
+               "baixo da seção, %1 cm, qualquer que seja o valor digitado.")
+        .arg(numeroTexto(fundo));
+}
+
+QString textoInicioBusca(const CurvaTrecho& curva, bool possuiSecao) {
+    if (curva.Algoritmo != AlgoritmoCurva::Potencial || curva.Busca.vazia())
+        return QString();
+    const double inicio = curva.Busca.inicio;
+    const bool noFundo = possuiSecao && inicio == curva.CotaMinSecao;
+    return formatar(inicio / 100, QStringLiteral("##0.00")) +
+           (noFundo ? QStringLiteral(" m (fundo da seção)") : QStringLiteral(" m (valor inicial)"));
+}
+
 namespace {
 const QString acimaDoFundo = QStringLiteral(", acima do fundo da seção (");
 }  // namespace

@@ -26,6 +26,15 @@ QStringList validadeDescartadas(const CurvaTrecho& curva, int largura = 60);
 // "h0 no limite da busca: o valor inicial determinou h0".
 QString avisoLimiteBusca();
 
+// Said where a start value is asked for a station with a cross-section: the search
+// starts at the section's lowest point (`fundo`, cm), whatever value is typed.
+QString avisoInicioNaSecao(double fundo);
+
+// "1.20 m (fundo da seção)", or "(valor inicial)": where the h0 search of a power-law
+// curve started (`curva.Busca.inicio`). Empty when no search ran (a curve read back from
+// a saved rating keeps its parameters, not its search).
+QString textoInicioBusca(const CurvaTrecho& curva, bool possuiSecao);
+
 // "h0 = 1.35 m, acima do fundo da seção (1.20 m)": h0 and the section's lowest point in m.
 QString validadeAcimaDoFundo(double h0, double fundo);
 

@@ -39,15 +39,20 @@ void CalcularExtremos(CurvaTrecho& curva, const QStringList& condicao, Conexao& 
     porVazao.abrir();
     curva.CotaVazaoMin = porVazao.vazio() ? 0 : porVazao.campo(QStringLiteral("cota")).comoReal();
 
-    if (!porVazao.vazio()) {
-        Consulta secao(conexao);
-        secao.SQL << QStringLiteral("select y") << QStringLiteral("from ponto")
-                  << QStringLiteral("where (Estacao=:est) order by 1;");
-        secao.definirParametro(QStringLiteral("est"), curva.Estacao);
-        secao.abrir();
-        if (!secao.vazio())
-            curva.CotaMinSecao = secao.campo(QStringLiteral("y")).comoReal();
-    }
+    if (!porVazao.vazio())
+        if (const auto fundo = FundoSecao(conexao, curva.Estacao))
+            curva.CotaMinSecao = *fundo;
+}
+
+std::optional<double> FundoSecao(Conexao& conexao, int estacao) {
+    Consulta secao(conexao);
+    secao.SQL << QStringLiteral("select y") << QStringLiteral("from ponto")
+              << QStringLiteral("where (Estacao=:est) order by 1;");
+    secao.definirParametro(QStringLiteral("est"), estacao);
+    secao.abrir();
+    if (secao.vazio())
+        return std::nullopt;
+    return secao.campo(QStringLiteral("y")).comoReal();
 }
 
 bool CriarCurvaTrecho(CurvaTrecho& curva, const QStringList& condicao, int algoritmo, int parametro,

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace lumeno {
 
@@ -32,6 +33,10 @@ bool CriarCurvaTrecho(CurvaTrecho& curva, const QStringList& condicao, int algor
 // selection has rows and the station has section points.
 void CalcularExtremos(CurvaTrecho& curva, const QStringList& condicao, Conexao& conexao,
                       const FormatadorConsulta& formatar);
+
+// The lowest elevation Y of the station's cross-section (cm), where the H0 search of a
+// power law starts when the station has section points; none without them.
+std::optional<double> FundoSecao(Conexao& conexao, int estacao);
 
 // Text of a list of lines: each line followed by a line break.
 QString textoLinhas(const QStringList& linhas);

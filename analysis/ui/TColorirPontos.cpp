@@ -6,6 +6,7 @@
 #include "app/ui/Contexto.h"
 #include "app/ui/Figuras.h"
 #include "app/ui/Interacao.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -33,13 +33,12 @@ const TColorirPontos::CorNomeada TColorirPontos::cores[16] = {
 };
 
 namespace {
-// The text of a masked date field; empty when no digit was typed.
-QString textoData(const QLineEdit* campo) {
-    const QString t = campo->text();
-    for (const QChar c : t)
-        if (c.isDigit())
-            return t;
-    return QString();
+// The bound of a date field: the date in the program's form however it was typed, the
+// text as typed when it is not a possible date (refused when the points are coloured),
+// empty when nothing was typed.
+QString textoData(const EditorData* campo) {
+    const QDate d = campo->date();
+    return d.isValid() ? dataTexto(d) : campo->text().trimmed();
 }
 }  // namespace
 
@@ -67,17 +66,8 @@ TColorirPontos::TColorirPontos(Contexto& contexto, TGraficos& graficos, QWidget*
         });
         return rb;
     };
-    edData1 = new QLineEdit(caixa);
-    edData2 = new QLineEdit(caixa);
-    for (QLineEdit* e : {edData1, edData2}) {
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        // A complete date is checked when the field is left.
-        connect(e, &QLineEdit::editingFinished, this, comando(contexto_.interacao, [e] {
-                    const QString texto = textoData(e);
-                    if (!texto.isEmpty())
-                        lerData(texto);
-                }));
-    }
+    edData1 = new EditorData(caixa);
+    edData2 = new EditorData(caixa);
     edCota1 = new EditorNumero(caixa);
     edCota2 = new EditorNumero(caixa);
     edVazao1 = new EditorNumero(caixa);

@@ -3,6 +3,8 @@
 // also removes all colouring. Stays open after each command.
 #pragma once
 
+#include "components/EditorData.h"
+
 #include "analysis/ConjuntoPontos.h"
 
 #include <QDialog>
@@ -10,7 +12,6 @@
 #include <cstdint>
 
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -45,8 +46,8 @@ public:
     QRadioButton* rbCota;
     QRadioButton* rbVazao;
     QRadioButton* rbMedicao;
-    QLineEdit* edData1;
-    QLineEdit* edData2;
+    EditorData* edData1;
+    EditorData* edData2;
     EditorNumero* edCota1;
     EditorNumero* edCota2;
     EditorNumero* edVazao1;

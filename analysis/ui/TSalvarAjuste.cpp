@@ -1,12 +1,12 @@
 #include "analysis/ui/TSalvarAjuste.h"
 
+#include "app/ErroLumeno.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
+#include "components/EditorData.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,18 +16,6 @@
 #include <QVBoxLayout>
 
 namespace lumeno {
-
-namespace {
-QDateEdit* novaData(QWidget* pai) {
-    auto* d = new QDateEdit(pai);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    d->calendarWidget()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    d->setMinimumDate(QDate(1800, 1, 1));
-    d->setMinimumWidth(120);
-    return d;
-}
-}  // namespace
 
 TSalvarAjuste::TSalvarAjuste(Contexto& contexto, QWidget* pai) : QDialog(pai), contexto_(contexto) {
     setWindowTitle(QStringLiteral("Salvar ajuste"));
@@ -39,10 +27,10 @@ TSalvarAjuste::TSalvarAjuste(Contexto& contexto, QWidget* pai) : QDialog(pai), c
     edtNome->setMaxLength(60);
     campos->addWidget(edtNome, 0, 1, 1, 3);
     campos->addWidget(new QLabel(QStringLiteral("Válido de"), this), 1, 0);
-    edtValidoDe = novaData(this);
+    edtValidoDe = new EditorData(this);
     campos->addWidget(edtValidoDe, 1, 1);
     campos->addWidget(new QLabel(QStringLiteral("até"), this), 1, 2, Qt::AlignRight);
-    edtValidoAte = novaData(this);
+    edtValidoAte = new EditorData(this);
     campos->addWidget(edtValidoAte, 1, 3);
     chkEmAberto = new QCheckBox(QStringLiteral("Sem data final (validade em aberto)"), this);
     campos->addWidget(chkEmAberto, 2, 1, 1, 3);
@@ -112,6 +100,28 @@ void TSalvarAjuste::bo_okClick() {
         interacao.mensagem(QStringLiteral("Digite o nome do ajuste."), QStringLiteral("Atenção"));
         edtNome->setFocus();
         return;
+    }
+    // Both dates as typed, whole: an impossible one is refused with its reason.
+    for (EditorData* data : {edtValidoDe, edtValidoAte}) {
+        if (data == edtValidoAte && chkEmAberto->isChecked())
+            continue;
+        QString motivo;
+        try {
+            if (!data->dataConferida().isValid())
+                motivo = data == edtValidoDe
+                             ? QStringLiteral("Digite a data de início da validade (dd/mm/aaaa).")
+                             : QStringLiteral(
+                                   "Digite a data final da validade (dd/mm/aaaa) ou "
+                                   "marque a validade em aberto.");
+        } catch (const ErroConversao& e) {
+            motivo = e.mensagem();
+        }
+        if (!motivo.isEmpty()) {
+            interacao.mensagem(motivo, QStringLiteral("Atenção"));
+            data->setFocus();
+            data->selectAll();
+            return;
+        }
     }
     if (ValidoAte().isValid() && ValidoAte() < ValidoDe()) {
         interacao.mensagem(

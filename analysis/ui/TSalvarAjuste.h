@@ -2,11 +2,12 @@
 // is valid (the end may stay open) and a free note.
 #pragma once
 
+#include "components/EditorData.h"
+
 #include <QDate>
 #include <QDialog>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,8 +33,8 @@ public:
     QString Observacao() const;
 
     QLineEdit* edtNome;
-    QDateEdit* edtValidoDe;
-    QDateEdit* edtValidoAte;
+    EditorData* edtValidoDe;
+    EditorData* edtValidoAte;
     QCheckBox* chkEmAberto;
     QPlainTextEdit* edtObservacao;
     QPushButton* bo_ok;

@@ -11,12 +11,14 @@
 #include "analysis/ui/TfrmDadosEstacao.h"
 #include "app/ErroLumeno.h"
 #include "app/Formato.h"
+#include "app/JanelasLembradas.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Figuras.h"
 #include "app/ui/Interacao.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/ArvoreFormatada.h"
+#include "components/JanelaNaTela.h"
 #include "components/PainelGrafico.h"
 #include "curves/AjusteCurva.h"
 #include "curves/AvisoAjuste.h"
@@ -274,7 +276,7 @@ void TTelaMedicao::criarMenu() {
             }));
     connect(om_MostrarSecao, &QAction::triggered, this, comando(contexto_.interacao, [this] {
                 if (contexto_.mostrarSecao)
-                    contexto_.mostrarSecao();
+                    contexto_.mostrarSecao(this);
             }));
     connect(om_EditarSecao, &QAction::triggered, this, comando(contexto_.interacao, [this] {
                 if (contexto_.abrirSecao)
@@ -373,6 +375,18 @@ void TTelaMedicao::FormShow() {
     // 5.
     mnuAjusteManual->setEnabled(false);
     om_RelacaoVazoes->setEnabled(false);
+    // 10. The adjustment is discarded before anything is drawn: what the chart draws from
+    // the curves at every refresh (the confidence band) must not show discarded ones.
+    AjusteAtivo = false;
+    CotaMaxCurvas = -10000;
+    om_ExtrapLogaritmica->setEnabled(false);
+    om_ExtrapStevens->setEnabled(false);
+    om_ExtrapManning->setEnabled(false);
+    TotalCurvas = 0;
+    NumExtrapolacoes = 0;
+    FatoresMedicoes.clear();
+    KMedicoes.clear();
+    TabelaDesvios.reiniciar();
     // 6.
     om_CotaDecimal->setChecked(true);
     om_CotaLogaritmico->setChecked(false);
@@ -410,18 +424,8 @@ void TTelaMedicao::FormShow() {
         Grafico->marcar(medidas.campo(QStringLiteral("vazao")).comoReal(),
                         medidas.campo(QStringLiteral("cota")).comoReal(), Marca::XNegrito, amarelo);
     Grafico->atualizar();
-    // 10.
+    // 10. (the rest)
     ajustesSalvos_->AoCarregar();
-    AjusteAtivo = false;
-    CotaMaxCurvas = -10000;
-    om_ExtrapLogaritmica->setEnabled(false);
-    om_ExtrapStevens->setEnabled(false);
-    om_ExtrapManning->setEnabled(false);
-    TotalCurvas = 0;
-    NumExtrapolacoes = 0;
-    FatoresMedicoes.clear();
-    KMedicoes.clear();
-    TabelaDesvios.reiniciar();
     lbPercentual->setText(TabelaDesvios::semDesvio);
     // 11.
     dados_.PreencherCarga(codigo, descricao, medidas, CotaMinMedicoes, CotaMaxMedicoes,
@@ -624,10 +628,20 @@ void TTelaMedicao::TracarCurva(CurvaTrecho& curva) {
 int TTelaMedicao::AjustarETracar(int numero, const QStringList& condicao,
                                  const QStringList& descricao, int algoritmo, int parametro,
                                  std::uint32_t cor) {
-    CurvaTrecho& curva = Trechos[static_cast<size_t>(numero)];
-    if (!CriarCurvaTrecho(curva, condicao, algoritmo, parametro, cor, estacao_,
-                          contexto_.dm.conexao(), [this](Consulta& q) { FormatQuery(q); }))
+    if (!CriarCurva(numero, condicao, algoritmo, parametro, cor))
         contexto_.interacao.mensagem(QStringLiteral("Há trecho indefinido!"), atencao);
+    return AjustarCriada(numero, descricao);
+}
+
+bool TTelaMedicao::CriarCurva(int numero, const QStringList& condicao, int algoritmo, int parametro,
+                              std::uint32_t cor) {
+    return CriarCurvaTrecho(Trechos[static_cast<size_t>(numero)], condicao, algoritmo, parametro,
+                            cor, estacao_, contexto_.dm.conexao(),
+                            [this](Consulta& q) { FormatQuery(q); });
+}
+
+int TTelaMedicao::AjustarCriada(int numero, const QStringList& descricao) {
+    CurvaTrecho& curva = Trechos[static_cast<size_t>(numero)];
     if (AjustarCurva(curva, PossuiSecao()) == ResultadoAjuste::TrechoIndefinido)
         contexto_.interacao.mensagem(
             QStringLiteral("Não é possível calcular parâmetros: trecho indefinido!"), atencao);
@@ -873,26 +887,60 @@ void TTelaMedicao::Seleodeparmetros1Click() {
     const Consulta& estacoes = contexto_.dm.qu_estacao1;
     dialogo.preparar(estacoes.campo(QStringLiteral("Codigo")).comoTexto(),
                      estacoes.campo(QStringLiteral("Descricao")).comoTexto(), TotalCurvas + 1,
-                     CotaMinMedicoes);
-    contexto_.interacao.executar(dialogo);
-    if (!dialogo.Confirmado || !ReservarCurva()) {
-        Grafico->unsetCursor();
-        return;
+                     CotaMinMedicoes, FundoSecao(contexto_.dm.conexao(), estacao_));
+    for (;;) {
+        contexto_.interacao.executar(dialogo);
+        if (!dialogo.Confirmado || !ReservarCurva())
+            break;
+        const int numero = TotalCurvas;
+        const CriteriosDaCurva criterios = dialogo.criterios();
+        for (const PontoObrigatorio& ponto : criterios.pontos)
+            inserirPontoObrigatorio(contexto_.dm.conexao(), estacao_, numero, ponto,
+                                    ContadorObrigatorios);
+        const QString condicao = condicaoCurva(criterios.condicoes, estacao_, numero);
+        CriarCurva(numero, {condicao}, dialogo.Algoritmo, dialogo.Parametro, criterios.cor);
+        if (Trechos[static_cast<size_t>(numero)].totalLinhas() >= 2) {
+            Grafico->removerUltimo();
+            AjustarCriada(numero, criterios.descricoes);
+            GeraLegenda(numero);
+            break;
+        }
+        if (!DevolverCurvaCurta(numero)) {
+            FormShow();
+            break;
+        }
+        dialogo.manterCriterios();
     }
-    Grafico->removerUltimo();
-    const int numero = TotalCurvas;
-    const CriteriosDaCurva criterios = dialogo.criterios();
-    for (const PontoObrigatorio& ponto : criterios.pontos)
-        inserirPontoObrigatorio(contexto_.dm.conexao(), estacao_, numero, ponto,
-                                ContadorObrigatorios);
-    const QString condicao = condicaoCurva(criterios.condicoes, estacao_, numero);
-    const int linhas = AjustarETracar(numero, {condicao}, criterios.descricoes, dialogo.Algoritmo,
-                                      dialogo.Parametro, criterios.cor);
-    if (linhas < 2)
-        FormShow();
-    else
-        GeraLegenda(numero);
     Grafico->unsetCursor();
+}
+
+bool TTelaMedicao::DevolverCurvaCurta(int numero) {
+    CurvaTrecho& curva = Trechos[static_cast<size_t>(numero)];
+    const int linhas = curva.totalLinhas();
+    const QString selecao =
+        (linhas == 1 ? QStringLiteral("A seleção tem 1 medição")
+                     : QStringLiteral("A seleção tem %1 medições").arg(linhas)) +
+        QStringLiteral("; uma curva precisa de pelo menos duas.");
+    Interacao& interacao = contexto_.interacao;
+    if (AjusteAtivo) {
+        if (interacao.pergunta(selecao + QStringLiteral("\nDescartar o ajuste atual (Sim) ou "
+                                                        "mantê-lo e mudar a seleção (Não)?"),
+                               atencao))
+            return false;
+    } else {
+        interacao.mensagem(selecao + QStringLiteral(" Mude a seleção."), atencao);
+    }
+    // Nothing of the curve was drawn or recorded: its rows go, and so do its mandatory
+    // rows (which exclusion criteria may have kept out of its selection).
+    auto q = contexto_.dm.novaConsulta();
+    q->SQL << QStringLiteral(
+        "delete from medida where estacao = :est and ponto_obrigatorio = :curva");
+    q->definirParametro(QStringLiteral("est"), estacao_);
+    q->definirParametro(QStringLiteral("curva"), numero);
+    q->executar();
+    LiberarCurvaTrecho(curva);
+    --TotalCurvas;
+    return true;
 }
 
 void TTelaMedicao::om_ExcluirPontosClick() {
@@ -1052,8 +1100,35 @@ void TTelaMedicao::fechar() {
 }
 
 void TTelaMedicao::done(int resultado) {
+    guardarGeometria();
     fechar();
     QDialog::done(resultado);
+}
+
+void TTelaMedicao::setVisible(bool visivel) {
+    if (visivel && !isVisible())
+        restaurarGeometria();
+    QDialog::setVisible(visivel);
+}
+
+void TTelaMedicao::restaurarGeometria() {
+    if (!contexto_.janelas)
+        return;
+    const auto lembrada = contexto_.janelas->ler(nomeGeometria);
+    if (!lembrada)
+        return;
+    // Whole on the screen that holds it, or on the program's screen when that one is gone
+    // or smaller now.
+    const QMargins moldura = margensMoldura(this);
+    const QRect dentro = dentroDaTela(lembrada->normal.marginsAdded(moldura), this);
+    setGeometry(dentro.marginsRemoved(moldura));
+    setWindowState(lembrada->maximizada ? windowState() | Qt::WindowMaximized
+                                        : windowState() & ~Qt::WindowMaximized);
+}
+
+void TTelaMedicao::guardarGeometria() {
+    if (contexto_.janelas && isVisible())
+        contexto_.janelas->gravar(nomeGeometria, {normalGeometry(), isMaximized()});
 }
 
 void TTelaMedicao::reject() {

@@ -94,6 +94,16 @@ public:
     // Fits and draws curve `numero` (already counted in TotalCurvas); returns its rows.
     int AjustarETracar(int numero, const QStringList& condicao, const QStringList& descricao,
                        int algoritmo, int parametro, std::uint32_t cor);
+    // Creates curve `numero` from its condition (not fitted); false when it selects nothing.
+    bool CriarCurva(int numero, const QStringList& condicao, int algoritmo, int parametro,
+                    std::uint32_t cor);
+    // Fits and draws curve `numero`, created from its condition; returns its rows.
+    int AjustarCriada(int numero, const QStringList& descricao);
+    // Curve `numero` selected fewer than two measurements, which make no curve. Says so
+    // and, when curves are fitted, asks whether to discard the adjustment: false when it
+    // is to be discarded; true when the curve was taken back (its rows released, its
+    // mandatory rows deleted, its number free) to change the selection.
+    bool DevolverCurvaCurta(int numero);
     // Draws curve `numero` (created and fitted, or read back) with its measurements and
     // their deviations, records it in the summary with its validity lines (and the notes
     // of its fit) and, with two rows or more, enters the fitted state; returns its rows.
@@ -215,6 +225,11 @@ public:
     // Closing by the user (title bar, Esc, close()): curves fitted since the last save are
     // offered for saving first, and Cancelar keeps the window open.
     void reject() override;
+    // Opening takes back the size and place the window had when it last closed (kept in
+    // Contexto::janelas), on a screen that shows it whole.
+    void setVisible(bool visivel) override;
+    // The name under which the window's geometry is kept.
+    static inline const QString nomeGeometria = QStringLiteral("TelaMedicao");
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -229,6 +244,8 @@ private:
     void mostrarDesvioAtual();
     void ampliarEixos(double vazao, double cota);
     void fechar();
+    void restaurarGeometria();
+    void guardarGeometria();
 
     Contexto& contexto_;
     DadosEstacao& dados_;

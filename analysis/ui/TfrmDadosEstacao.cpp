@@ -9,6 +9,8 @@
 #include "app/ui/Figuras.h"
 #include "app/ui/Interacao.h"
 #include "components/EscritorPlanilha.h"
+#include "components/JanelaNaTela.h"
+#include "curves/AvisoAjuste.h"
 #include "validation/ui/PainelValidacao.h"
 
 #include <QFormLayout>
@@ -263,10 +265,12 @@ QTabWidget* TfrmDadosEstacao::criarPainelCurva() {
         edtK = campoSomenteLeitura(tabCurvaPotencial);
         edtM = campoSomenteLeitura(tabCurvaPotencial);
         edtR = campoSomenteLeitura(tabCurvaPotencial);
-        f->addRow(QStringLiteral("h0"), edtH0);
+        edtInicioBusca = campoSomenteLeitura(tabCurvaPotencial);
+        f->addRow(QStringLiteral("h0 (m)"), edtH0);
         f->addRow(QStringLiteral("k"), edtK);
         f->addRow(QStringLiteral("m"), edtM);
         f->addRow(QStringLiteral("r"), edtR);
+        f->addRow(QStringLiteral("Busca de h0 a partir de"), edtInicioBusca);
     }
     painel->addTab(tabCurvaPotencial, QStringLiteral("Parâmetros"));
 
@@ -419,6 +423,8 @@ void TfrmDadosEstacao::Mostrar() {
     }
     categoria_ = 0;
     mostrarPainel(pnlVazio);
+    if (!isVisible())
+        posicionarAoLado(this, &tela_);
     show();
     raise();
     activateWindow();
@@ -529,6 +535,7 @@ void TfrmDadosEstacao::mostrarCurva(int indice) {
         edtR->setText(formatar(c.R, QStringLiteral("#0.00000")));
         edtM->setText(formatar(c.M, QStringLiteral("#0.00000")));
         edtH0->setText(formatar(c.H0, QStringLiteral("#0.00")));
+        edtInicioBusca->setText(textoInicioBusca(c, tela_.PossuiSecao()));
     }
     pnlValidacao->mostrar(c, e.numero);
     pnlCurva->setTabVisible(pnlCurva->indexOf(tabCurvaPolinomial), polinomial);

@@ -62,6 +62,8 @@ public:
     QLineEdit* edtK;
     QLineEdit* edtM;
     QLineEdit* edtR;
+    // Where the curve's h0 search started (the section's lowest point or the start value).
+    QLineEdit* edtInicioBusca;
     QWidget* tabCurvaPolinomial;
     QLabel* lblTrechoPolinomial;
     QLineEdit* edtCorPolinomial;

@@ -7,7 +7,10 @@
 #include "app/ui/Interacao.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/LarguraColunas.h"
+#include "curves/AvisoAjuste.h"
+#include "curves/CriacaoCurva.h"
 #include "curves/ui/TfrmEscolherAlgoritmo.h"
+#include "data/TDM.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -134,7 +137,16 @@ void TfrmPontosLumeno::escolherAlgoritmo(QTreeWidgetItem* item) {
     }
     const bool polinomial = algoritmo.algoritmo() == 2;
     TfrmDigitarNumero& prompt = *contexto_.frmDigitarNumero;
-    prompt.preparar(polinomial ? QStringLiteral("Grau") : QStringLiteral("H0 inicial (cm)"), 0, 0);
+    const auto fundo =
+        polinomial
+            ? std::nullopt
+            : FundoSecao(contexto_.dm.conexao(),
+                         contexto_.dm.qu_estacao1.campo(QStringLiteral("IdEstacao")).comoInteiro());
+    if (fundo)
+        prompt.preparar(QStringLiteral("H0 inicial (cm)"), 0, *fundo, avisoInicioNaSecao(*fundo));
+    else
+        prompt.preparar(polinomial ? QStringLiteral("Grau") : QStringLiteral("H0 inicial (cm)"), 0,
+                        0);
     interacao.executar(prompt);
     if (!prompt.Confirmado)
         return;  // the row stays checked with its texts

@@ -7,9 +7,12 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace lumeno {
 
 class Interacao;
+class JanelasLembradas;
 class TDM;
 class CriteriosExclusao;
 class TSelecionarEstacao;
@@ -40,6 +43,8 @@ struct Contexto {
     TDM& dm;
     // The exclusion criteria of the curve-adjustment window.
     CriteriosExclusao& criterios;
+    // Where windows keep their size and place between runs; none: they are not kept.
+    JanelasLembradas* janelas = nullptr;
 
     TSelecionarEstacao* SelecionarEstacao = nullptr;
     TfrmDigitarNumero* frmDigitarNumero = nullptr;
@@ -70,8 +75,9 @@ struct Contexto {
     std::function<void()> abrirAnaliseDados;
     std::function<void(const QString& titulo)> abrirMedicoes;
     std::function<void()> abrirSecao;
-    // The cross-section view beside the current window (not modal), and its closing.
-    std::function<void()> mostrarSecao;
+    // The cross-section view beside the window that asks for it (not modal, usable while
+    // that window is), and its closing.
+    std::function<void(QWidget* solicitante)> mostrarSecao;
     std::function<void()> fecharVistaSecao;
     std::function<void()> abrirDefaultCurvas;
 };

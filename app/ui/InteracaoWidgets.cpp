@@ -1,5 +1,7 @@
 #include "app/ui/InteracaoWidgets.h"
 
+#include "components/JanelaNaTela.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -162,6 +164,8 @@ std::optional<QColor> InteracaoWidgets::escolherCor(const QColor& inicial) {
 }
 
 int InteracaoWidgets::executar(QDialog& dialogo) {
+    // Whole on the screen it opens on, however large it was made.
+    ajustarATela(&dialogo);
     return dialogo.exec();
 }
 

@@ -75,7 +75,7 @@ TInicial::TInicial(Interacao& interacao, TDM& dm, LocalizacoesBanco& localizacoe
 
     contexto_.SelecionarEstacao = new TSelecionarEstacao(interacao, dm, this);
     contexto_.frmDigitarNumero = new TfrmDigitarNumero(interacao, this);
-    contexto_.frmDigitarData = new TfrmDigitarData(this);
+    contexto_.frmDigitarData = new TfrmDigitarData(interacao, this);
     contexto_.AboutBox = new TAboutBox(this);
     contexto_.DigitarEstacao = new TDigitarEstacao(contexto_, this);
     contexto_.DigitarCodigoEstacao = new TDigitarCodigoEstacao(contexto_, this);
@@ -101,7 +101,9 @@ TInicial::TInicial(Interacao& interacao, TDM& dm, LocalizacoesBanco& localizacoe
     auto* digitarSecao = new TDigitarSecao(contexto_, *pontoSecao, this);
     auto* mostrarSecao = new TMostrarSecao(contexto_, this);
     contexto_.abrirSecao = [this, digitarSecao] { contexto_.interacao.executar(*digitarSecao); };
-    contexto_.mostrarSecao = [mostrarSecao] { mostrarSecao->Mostrar(); };
+    contexto_.mostrarSecao = [mostrarSecao](QWidget* solicitante) {
+        mostrarSecao->Mostrar(solicitante);
+    };
     contexto_.fecharVistaSecao = [mostrarSecao] { mostrarSecao->hide(); };
     contexto_.abrirAjusteCurvas = [this](int idEstacao) {
         contexto_.TelaMedicao->Abrir(idEstacao);

@@ -35,6 +35,10 @@ TSelecionarEstacao::TSelecionarEstacao(Interacao& interacao, TDM& dm, QWidget* p
     connect(bo_ok, &QPushButton::clicked, this, comando(interacao_, [this] { bo_okClick(); }));
     connect(lstEstacao, &QTreeWidget::itemDoubleClicked, this,
             comando(interacao_, [this] { bo_okClick(); }));
+    // Ok picks the station selected: with none (a click on the blank area takes the
+    // selection away) there is nothing to pick, and Esc or the close box cancel.
+    connect(lstEstacao, &QTreeWidget::itemSelectionChanged, this,
+            [this] { bo_ok->setEnabled(ListaEstacoes::idSelecionado(lstEstacao) != 0); });
     setFixedSize(520, 360);
 }
 
@@ -49,12 +53,15 @@ void TSelecionarEstacao::preencher() {
     // The first station stands selected, so that Return (the default button) picks it.
     if (QTreeWidgetItem* primeira = lstEstacao->topLevelItem(0))
         lstEstacao->setCurrentItem(primeira);
+    bo_ok->setEnabled(ListaEstacoes::idSelecionado(lstEstacao) != 0);
     lstEstacao->setFocus();
 }
 
 void TSelecionarEstacao::bo_okClick() {
     const int id = ListaEstacoes::idSelecionado(lstEstacao);
-    if (id != 0 && dm_.qu_estacao1.localizar(QStringLiteral("IdEstacao"), id))
+    if (id == 0)
+        return;
+    if (dm_.qu_estacao1.localizar(QStringLiteral("IdEstacao"), id))
         Escolhida = true;
     close();
 }

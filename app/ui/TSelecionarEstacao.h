@@ -1,6 +1,7 @@
 // Station picker: the station list, one row per station in code order, the first one
-// selected. Ok, Return or a double click on a row picks the station; `Escolhida` tells
-// whether a station was confirmed, and the station list query then stands on it.
+// selected. Ok, Return or a double click on a row picks the station; Ok is disabled while
+// no row is selected, and Esc or the close box cancel. `Escolhida` tells whether a station
+// was confirmed, and the station list query then stands on it.
 #pragma once
 
 #include <QDialog>

@@ -1,45 +1,51 @@
 #include "app/ui/TfrmDigitarData.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
+#include "app/ErroLumeno.h"
+#include "app/ui/Comando.h"
+#include "app/ui/Interacao.h"
+#include "components/EditorData.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTextCharFormat>
 
 namespace lumeno {
 
-TfrmDigitarData::TfrmDigitarData(QWidget* pai) : QDialog(pai) {
+TfrmDigitarData::TfrmDigitarData(Interacao& interacao, QWidget* pai)
+    : QDialog(pai), interacao_(interacao) {
     setWindowTitle(QStringLiteral("Digite uma data"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* layout = new QHBoxLayout(this);
-    edtData = new QDateEdit(this);
-    edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edtData->setCalendarPopup(true);
-    edtData->setMinimumDate(QDate(1800, 1, 1));
+    edtData = new EditorData(this);
     edtData->setMinimumWidth(130);
-    // Saturdays and Sundays marked in the calendar.
-    QTextCharFormat fimDeSemana;
-    fimDeSemana.setForeground(Qt::red);
-    edtData->calendarWidget()->setWeekdayTextFormat(Qt::Saturday, fimDeSemana);
-    edtData->calendarWidget()->setWeekdayTextFormat(Qt::Sunday, fimDeSemana);
-    edtData->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
-    // Month and day names in Portuguese (the numbers keep the program's own format).
-    edtData->calendarWidget()->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     layout->addWidget(edtData);
     bo_ok = new QPushButton(QStringLiteral("&Ok"), this);
     bo_ok->setDefault(true);
     layout->addWidget(bo_ok);
-    connect(bo_ok, &QPushButton::clicked, this, [this] {
-        Confirmado = true;
-        accept();
-    });
+    connect(bo_ok, &QPushButton::clicked, this, comando(interacao_, [this] { bo_okClick(); }));
     setFixedSize(260, 56);
+}
+
+void TfrmDigitarData::bo_okClick() {
+    try {
+        if (edtData->dataConferida().isValid()) {
+            Confirmado = true;
+            accept();
+            return;
+        }
+        interacao_.mensagem(QStringLiteral("Digite uma data (dd/mm/aaaa)."),
+                            QStringLiteral("Erro"));
+    } catch (const ErroConversao& e) {
+        interacao_.mensagem(e.mensagem(), QStringLiteral("Erro"));
+    }
+    edtData->setFocus();
+    edtData->selectAll();
 }
 
 void TfrmDigitarData::showEvent(QShowEvent* e) {
     Confirmado = false;
     QDialog::showEvent(e);
     edtData->setFocus();
+    edtData->selectAll();
 }
 
 }  // namespace lumeno

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 namespace lumeno {
@@ -17,13 +18,16 @@ class TfrmDigitarNumero : public QDialog {
 public:
     explicit TfrmDigitarNumero(Interacao& interacao, QWidget* pai = nullptr);
 
-    // Prepares the prompt: caption, decimals and the value shown.
-    void preparar(const QString& titulo, int casas, double valor);
+    // Prepares the prompt: caption, decimals and the value shown, with `nota` under the
+    // box when one is given (what the value means for the caller, where its caption cannot
+    // say it all).
+    void preparar(const QString& titulo, int casas, double valor, const QString& nota = QString());
     double valor() const;
 
     bool Confirmado = false;
     EditorNumero* edtNumero;
     QPushButton* bo_ok;
+    QLabel* lblNota;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -31,7 +31,7 @@ TAjusteFixo::TAjusteFixo(Contexto& contexto, QWidget* pai) : QDialog(pai), conte
     lstParametros->setRootIsDecorated(false);
     lstParametros->setColumnCount(3);
     lstParametros->setHeaderLabels(
-        {QStringLiteral("Trecho"), QStringLiteral("Tipo de curva"), QStringLiteral("h0")});
+        {QStringLiteral("Trecho"), QStringLiteral("Tipo de curva"), QStringLiteral("h0 (m)")});
     lstParametros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(lstParametros);
     auto* botoes = new QHBoxLayout;

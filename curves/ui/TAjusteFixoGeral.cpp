@@ -30,7 +30,7 @@ TAjusteFixoGeral::TAjusteFixoGeral(Contexto& contexto, TDigitarParametrosCurva& 
     lstParametros->setRootIsDecorated(false);
     lstParametros->setColumnCount(4);
     lstParametros->setHeaderLabels(
-        {QStringLiteral("Tr"), QStringLiteral("k"), QStringLiteral("m"), QStringLiteral("h0")});
+        {QStringLiteral("Tr"), QStringLiteral("k"), QStringLiteral("m"), QStringLiteral("h0 (m)")});
     lstParametros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(lstParametros, 1, 0, 5, 1);
     bo_editar = new QPushButton(QStringLiteral("  Editar dados de curva"), this);

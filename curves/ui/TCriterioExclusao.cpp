@@ -4,6 +4,7 @@
 #include "app/Formato.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Interacao.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
 #include "components/LarguraColunas.h"
 #include "curves/CriteriosExclusao.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -47,12 +47,8 @@ TCriterioExclusao::TCriterioExclusao(Interacao& interacao, CriteriosExclusao& cr
         cboTipo->addItem(CriteriosExclusao::nomeTipo(t));
     topo->addWidget(cboTipo);
     caixas_ = new QStackedWidget(this);
-    edtDataDe = new QLineEdit(this);
-    edtDataAte = new QLineEdit(this);
-    for (QLineEdit* e : {edtDataDe, edtDataAte}) {
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-    }
+    edtDataDe = new EditorData(this);
+    edtDataAte = new EditorData(this);
     edtMedicaoDe = new QSpinBox(this);
     edtMedicaoAte = new QSpinBox(this);
     for (QSpinBox* s : {edtMedicaoDe, edtMedicaoAte})
@@ -131,17 +127,16 @@ void TCriterioExclusao::InsereClick() {
     const int tipo = cboTipo->currentIndex();
     QString de, ate;
     if (tipo == CriteriosExclusao::Periodo) {
-        for (QLineEdit* caixa : {edtDataDe, edtDataAte}) {
-            try {
-                lerData(caixa->text());
-            } catch (const ErroConversao&) {
+        for (EditorData* caixa : {edtDataDe, edtDataAte}) {
+            if (!caixa->date().isValid()) {
                 interacao_.mensagem(QStringLiteral("Data inválida!"), QStringLiteral("Erro"));
                 caixa->setFocus();
                 return;
             }
         }
-        de = edtDataDe->text();
-        ate = edtDataAte->text();
+        // The bounds in the program's form, however they were typed (31122004).
+        de = dataTexto(edtDataDe->date());
+        ate = dataTexto(edtDataAte->date());
     } else if (tipo == CriteriosExclusao::Medicoes) {
         de = fixo2(edtMedicaoDe->value());
         ate = fixo2(edtMedicaoAte->value());

@@ -3,10 +3,11 @@
 // every fit of the curve-adjustment window.
 #pragma once
 
+#include "components/EditorData.h"
+
 #include <QDialog>
 
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -24,8 +25,8 @@ public:
     TCriterioExclusao(Interacao& interacao, CriteriosExclusao& criterios, QWidget* pai = nullptr);
 
     QComboBox* cboTipo;
-    QLineEdit* edtDataDe;
-    QLineEdit* edtDataAte;
+    EditorData* edtDataDe;
+    EditorData* edtDataAte;
     QSpinBox* edtMedicaoDe;
     QSpinBox* edtMedicaoAte;
     EditorNumero* edtValorDe;

@@ -29,7 +29,7 @@ TDigitarParametrosCurva::TDigitarParametrosCurva(Interacao& interacao, QWidget* 
     edtCor->installEventFilter(this);
     layout->addRow(QStringLiteral("k"), edtK);
     layout->addRow(QStringLiteral("m"), edtM);
-    layout->addRow(QStringLiteral("h<sub>0</sub>"), edtH0);
+    layout->addRow(QStringLiteral("h<sub>0</sub> (m)"), edtH0);
     layout->addRow(QStringLiteral("Cor"), edtCor);
     auto* botoes = new QHBoxLayout;
     bo_ok = new QPushButton(QStringLiteral("         &Ok"), this);

@@ -8,15 +8,18 @@
 #include "app/ui/TfrmDigitarData.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/ArvoreFormatada.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
+#include "components/LarguraColunas.h"
+#include "curves/AvisoAjuste.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/ui/TDigitarPontoObrigatorio.h"
 #include "data/TDM.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -81,7 +84,7 @@ TfrmParmsCurva::TfrmParmsCurva(Contexto& contexto, TDigitarPontoObrigatorio& pon
                                             const QString&) { algoritmoEscolhido(no, novo); }));
     connect(mniMostrarSecao, &QAction::triggered, this, comando(contexto_.interacao, [this] {
                 if (contexto_.mostrarSecao)
-                    contexto_.mostrarSecao();
+                    contexto_.mostrarSecao(this);
             }));
     connect(bo_ok, &QPushButton::clicked, this, comando(contexto_.interacao, [this] {
                 if (!CorEscolhida) {
@@ -105,11 +108,16 @@ TfrmParmsCurva::TfrmParmsCurva(Contexto& contexto, TDigitarPontoObrigatorio& pon
 }
 
 void TfrmParmsCurva::preparar(const QString& codigo, const QString& descricao, int proximaCurva,
-                              double cotaMinMedicoes) {
+                              double cotaMinMedicoes, std::optional<double> fundoSecao) {
     codigo_ = codigo;
     descricao_ = descricao;
     proximaCurva_ = proximaCurva;
     cotaMinMedicoes_ = cotaMinMedicoes;
+    fundoSecao_ = fundoSecao;
+}
+
+void TfrmParmsCurva::manterCriterios() {
+    manterCriterios_ = true;
 }
 
 void TfrmParmsCurva::predefinirInicio(const QDate& data) {
@@ -117,7 +125,12 @@ void TfrmParmsCurva::predefinirInicio(const QDate& data) {
 }
 
 void TfrmParmsCurva::showEvent(QShowEvent* e) {
-    carregarAoMostrar(contexto_.interacao, *this, [this] { montarArvore(); });
+    if (manterCriterios_) {
+        manterCriterios_ = false;
+        Confirmado = false;
+    } else {
+        carregarAoMostrar(contexto_.interacao, *this, [this] { montarArvore(); });
+    }
     QDialog::showEvent(e);
 }
 
@@ -167,7 +180,7 @@ void TfrmParmsCurva::montarArvore() {
         cor = trvCurva->adicionarFilho(raiz, linhaCor(valorCor));
         cor->definirRegistro(tDadosItem{tDadosItem::Cor, {}, {}, valorCor, corHtml(valorCor)});
         const QString texto =
-            Algoritmo == 1 ? QStringLiteral("Potencial (Ostrel), h0=") + QString::number(Parametro)
+            Algoritmo == 1 ? textoPotencial(QStringLiteral("Potencial (Ostrel)"), Parametro)
                            : QStringLiteral("Polinomial, grau ") + QString::number(Parametro);
         algoritmo = trvCurva->adicionarFilho(
             raiz, prefixoAlgoritmo + linkAzul(QStringLiteral("algoritmo"), texto));
@@ -185,6 +198,13 @@ void TfrmParmsCurva::montarArvore() {
     algoritmo->definirRegistro(tDadosItem{tDadosItem::Criterio, {}, {}, 0, {}});
     trvCurva->expandAll();
     trvCurva->selecionar(raiz);
+    mostrarLinhasInteiras();
+}
+
+void TfrmParmsCurva::mostrarLinhasInteiras() {
+    const int barra = trvCurva->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, trvCurva);
+    const int linhas = static_cast<const QAbstractItemView*>(trvCurva)->sizeHintForColumn(0);
+    alargarJanela(this, trvCurva, linhas + 2 * trvCurva->frameWidth() + barra);
 }
 
 void TfrmParmsCurva::linkClicado(NoFormatado* no, const QString& href) {
@@ -308,7 +328,13 @@ void TfrmParmsCurva::algoritmoEscolhido(NoFormatado* no, const QString& novo) {
                                                        QStringLiteral("polinomial, grau ") +
                                                            QString::number(Parametro)));
     } else {
-        prompt.preparar(QStringLiteral("H0 inicial (cm)"), 0, Parametro);
+        // A station with a cross-section starts every search at the section's lowest point,
+        // whatever the value typed: the prompt shows that point and says so.
+        if (fundoSecao_)
+            prompt.preparar(QStringLiteral("H0 inicial (cm)"), 0, *fundoSecao_,
+                            avisoInicioNaSecao(*fundoSecao_));
+        else
+            prompt.preparar(QStringLiteral("H0 inicial (cm)"), 0, Parametro);
         interacao.executar(prompt);
         if (!prompt.Confirmado)
             return;
@@ -321,13 +347,21 @@ void TfrmParmsCurva::algoritmoEscolhido(NoFormatado* no, const QString& novo) {
         }
         Parametro = static_cast<int>(std::lround(h0));
         Algoritmo = 1;
-        no->definirLegenda(prefixoAlgoritmo +
-                           linkAzul(QStringLiteral("algoritmo"),
-                                    QStringLiteral("potencial (Ostrel), h0=") +
-                                        QString::number(Parametro) + QStringLiteral(" cm")));
+        no->definirLegenda(
+            prefixoAlgoritmo +
+            linkAzul(QStringLiteral("algoritmo"),
+                     textoPotencial(QStringLiteral("potencial (Ostrel)"), Parametro)));
     }
     AlgoritmoEscolhido = true;
+    mostrarLinhasInteiras();
     trvCurva->viewport()->update();
+}
+
+QString TfrmParmsCurva::textoPotencial(const QString& prefixo, int parametro) const {
+    if (fundoSecao_)
+        return prefixo + QStringLiteral(", h0 inicial no fundo da seção: ") +
+               numeroTexto(*fundoSecao_) + QStringLiteral(" cm");
+    return prefixo + QStringLiteral(", h0=") + QString::number(parametro) + QStringLiteral(" cm");
 }
 
 CriteriosDaCurva TfrmParmsCurva::criterios() const {

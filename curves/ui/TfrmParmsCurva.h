@@ -8,6 +8,7 @@
 #include "curves/CriteriosAjuste.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -37,9 +38,14 @@ public:
                    QWidget* pai = nullptr);
 
     // Sets what the tree is built from at the next showing: the station, the number of
-    // the curve to come and the station's lowest measured stage (cm).
+    // the curve to come, the station's lowest measured stage (cm) and, for a station with
+    // a cross-section, its lowest point (cm), where every power-law search starts.
     void preparar(const QString& codigo, const QString& descricao, int proximaCurva,
-                  double cotaMinMedicoes);
+                  double cotaMinMedicoes, std::optional<double> fundoSecao = std::nullopt);
+    // The next showing keeps the criteria as they were left (to change a selection that
+    // could not make a curve) instead of starting a new tree; it counts as not confirmed
+    // until "Ok".
+    void manterCriterios();
     // The period of the next showing starts at `data` ("a partir de"), as if typed; the
     // showing after it starts blank again.
     void predefinirInicio(const QDate& data);
@@ -72,13 +78,19 @@ private:
     void escolherPonto(NoFormatado* no);
     void escolherCor(NoFormatado* no);
     void definirLinhaCor(NoFormatado* no, std::uint32_t cor);
+    // The dialog widens (within the screen) until every line of the tree shows whole.
+    void mostrarLinhasInteiras();
+    // The algorithm line's text for a power law starting from `parametro` (cm).
+    QString textoPotencial(const QString& prefixo, int parametro) const;
 
     Contexto& contexto_;
     TDigitarPontoObrigatorio& pontoObrigatorio_;
     QString codigo_, descricao_;
     int proximaCurva_ = 1;
     double cotaMinMedicoes_ = 0;
+    std::optional<double> fundoSecao_;
     QDate inicioPredefinido_;
+    bool manterCriterios_ = false;
 };
 
 }  // namespace lumeno

@@ -8,6 +8,8 @@ namespace lumeno {
 void desenharSecao(TDM& dm, PainelGrafico& grafico) {
     using Eixo = PainelGrafico::Eixo;
     grafico.limpar();
+    grafico.definirTitulo(Eixo::X, QStringLiteral("Distância (m)"));
+    grafico.definirTitulo(Eixo::Y, QStringLiteral("Cota (cm)"));
     Consulta& pontos = dm.qu_ponto1;
     pontos.fechar();
     pontos.definirParametro(QStringLiteral("est"),
@@ -22,10 +24,10 @@ void desenharSecao(TDM& dm, PainelGrafico& grafico) {
             grafico.linhaPara(pontos.campo(QStringLiteral("X")).comoReal(),
                               pontos.campo(QStringLiteral("Y")).comoReal());
         grafico.ajustarFaixas(2);
-        for (Eixo e : {Eixo::X, Eixo::Y}) {
-            const auto f = grafico.faixa(e);
-            grafico.definirPassoGrade(e, (f.maximo - f.minimo) / 5);
-        }
+        // The grid lines meet the labels: one at each labelled value, which the chart puts
+        // at round numbers about a fifth of the range apart.
+        for (Eixo e : {Eixo::X, Eixo::Y})
+            grafico.definirPassoGrade(e, 0);
         grafico.definirGrade(PainelGrafico::Grade::Pontilhada);
     }
     grafico.atualizar();

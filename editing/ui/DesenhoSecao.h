@@ -1,6 +1,7 @@
 // Drawing a station's cross-section profile: the points of the station's point query
-// joined in their stored order, in red, with the ranges fitted to them and five dotted
-// grid divisions per axis.
+// joined in their stored order, in red, with the ranges fitted to them, the axes titled
+// with their units (distance in m, elevation in cm) and dotted grid lines at the labelled
+// values, about five per axis.
 #pragma once
 
 namespace lumeno {

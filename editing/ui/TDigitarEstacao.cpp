@@ -7,6 +7,7 @@
 #include "components/EditorNumero.h"
 #include "data/TDM.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -15,6 +16,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace lumeno {
 
@@ -69,9 +74,22 @@ void TDigitarEstacao::carregarRios() {
     rios.fechar();
     rios.abrir();
     cboRio->clear();
-    for (rios.primeiro(); !rios.eof(); rios.proximo())
-        cboRio->addItem(rios.campo(QStringLiteral("nome")).comoTexto(),
-                        rios.campo(QStringLiteral("IdRio")).valor());
+    int largura = 0;
+    const QFontMetrics metrica(cboRio->view()->font());
+    for (rios.primeiro(); !rios.eof(); rios.proximo()) {
+        const QString nome = rios.campo(QStringLiteral("nome")).comoTexto();
+        cboRio->addItem(nome, rios.campo(QStringLiteral("IdRio")).valor());
+        largura = std::max(largura, metrica.horizontalAdvance(nome));
+    }
+    // The lists show every name whole, however narrow the box: as wide as the longest
+    // name, within the screen.
+    largura += 2 * cboRio->view()->frameWidth() + 24 +
+               cboRio->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cboRio);
+    if (const QScreen* tela = screen())
+        largura = std::min(largura, tela->availableGeometry().width());
+    cboRio->view()->setMinimumWidth(largura);
+    cboRio->view()->setTextElideMode(Qt::ElideNone);
+    cboRio->completer()->popup()->setMinimumWidth(largura);
 }
 
 void TDigitarEstacao::showEvent(QShowEvent* e) {

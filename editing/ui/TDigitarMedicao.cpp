@@ -1,10 +1,10 @@
 #include "editing/ui/TDigitarMedicao.h"
 
 #include "app/ErroLumeno.h"
-#include "app/Formato.h"
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
 #include "data/TDM.h"
 
@@ -27,18 +27,17 @@ TDigitarMedicao::TDigitarMedicao(Contexto& contexto, QWidget* pai)
         return e;
     };
     edtNumero = caixa(0);
-    edtData = new QLineEdit(this);
-    edtData->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    edtData = new EditorData(this);
     edtCota = caixa(0);
     edtVazao = caixa(2);
     edtArea = caixa(2);
     edtVelocidade = caixa(2);
     campos->addRow(QStringLiteral("Número"), edtNumero);
     campos->addRow(QStringLiteral("Data"), edtData);
-    campos->addRow(QStringLiteral("Cota"), edtCota);
-    campos->addRow(QStringLiteral("Vazão"), edtVazao);
-    campos->addRow(QStringLiteral("Área"), edtArea);
-    campos->addRow(QStringLiteral("Velocidade"), edtVelocidade);
+    campos->addRow(QStringLiteral("Cota (cm)"), edtCota);
+    campos->addRow(QStringLiteral("Vazão (m³/s)"), edtVazao);
+    campos->addRow(QStringLiteral("Área (m²)"), edtArea);
+    campos->addRow(QStringLiteral("Velocidade (m/s)"), edtVelocidade);
     layout->addLayout(campos);
     bo_ok = new QPushButton(QStringLiteral("&Ok"), this);
     bo_ok->setDefault(true);
@@ -125,8 +124,7 @@ void TDigitarMedicao::bo_okClick() {
     QVariant numero, data, cota, vazao, area, velocidade;
     try {
         numero = edtNumero->valorCampo();
-        const QString textoData = edtData->text().trimmed();
-        data = textoData.isEmpty() ? QVariant() : QVariant(lerData(textoData));
+        data = edtData->vazio() ? QVariant() : QVariant(edtData->dataConferida());
         cota = edtCota->valorCampo();
         vazao = edtVazao->valorCampo();
         area = edtArea->valorCampo();

@@ -5,11 +5,12 @@
 // velocity are refused.
 #pragma once
 
+#include "components/EditorData.h"
+
 #include <QDialog>
 
 #include <array>
 
-class QLineEdit;
 class QPushButton;
 
 namespace lumeno {
@@ -30,7 +31,7 @@ public:
     int IdMedida = 0;
 
     EditorNumero* edtNumero;
-    QLineEdit* edtData;
+    EditorData* edtData;
     EditorNumero* edtCota;
     EditorNumero* edtVazao;
     EditorNumero* edtArea;

@@ -19,8 +19,8 @@ TDigitarPontoSecao::TDigitarPontoSecao(Contexto& contexto, QWidget* pai)
     auto* layout = new QFormLayout(this);
     edtX = new EditorNumero(this);
     edtY = new EditorNumero(this);
-    layout->addRow(QStringLiteral("Margem"), edtX);
-    layout->addRow(QStringLiteral("Cota"), edtY);
+    layout->addRow(QStringLiteral("Margem (m)"), edtX);
+    layout->addRow(QStringLiteral("Cota (cm)"), edtY);
     bo_ok = new QPushButton(QStringLiteral("&Ok"), this);
     bo_ok->setDefault(true);
     layout->addRow(bo_ok);

@@ -4,12 +4,14 @@
 #include "app/ui/Comando.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
+#include "components/JanelaNaTela.h"
 #include "components/LarguraColunas.h"
 #include "components/PainelGrafico.h"
 #include "data/TDM.h"
 #include "editing/ui/DesenhoSecao.h"
 #include "editing/ui/TDigitarPontoSecao.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -43,7 +45,7 @@ TDigitarSecao::TDigitarSecao(Contexto& contexto, TDigitarPontoSecao& ponto, QWid
     lstPontos->setRootIsDecorated(false);
     lstPontos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstPontos->setColumnCount(2);
-    lstPontos->setHeaderLabels({QStringLiteral("Distância"), QStringLiteral("Cota")});
+    lstPontos->setHeaderLabels({QStringLiteral("Distância (m)"), QStringLiteral("Cota (cm)")});
     QFont negrito = lstPontos->header()->font();
     negrito.setBold(true);
     lstPontos->header()->setFont(negrito);
@@ -179,11 +181,32 @@ TMostrarSecao::TMostrarSecao(Contexto& contexto, QWidget* pai)
     resize(520, 320);
 }
 
-void TMostrarSecao::Mostrar() {
+void TMostrarSecao::Mostrar(QWidget* solicitante) {
+    if (solicitante)
+        solicitante = solicitante->window();
+    if (solicitante && solicitante != solicitante_) {
+        if (solicitante_)
+            solicitante_->removeEventFilter(this);
+        // A window of a modal window is the only one that modal window leaves usable
+        // (setParent hides the view; it is placed anew below).
+        setParent(solicitante, Qt::Window);
+        solicitante->installEventFilter(this);
+        solicitante_ = solicitante;
+    }
     setWindowTitle(tituloSecao(contexto_));
     desenharSecao(contexto_.dm, *DesenhoSecao);
+    if (!isVisible())
+        posicionarAoLado(this, solicitante_);
     show();
     raise();
+    activateWindow();
+}
+
+bool TMostrarSecao::eventFilter(QObject* objeto, QEvent* evento) {
+    // Leaves with the window that asked for it.
+    if (objeto == solicitante_ && evento->type() == QEvent::Hide && !evento->spontaneous())
+        hide();
+    return QWidget::eventFilter(objeto, evento);
 }
 
 }  // namespace lumeno

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QMenuBar;
@@ -53,12 +54,19 @@ class TMostrarSecao : public QWidget {
     Q_OBJECT
 public:
     explicit TMostrarSecao(Contexto& contexto, QWidget* pai = nullptr);
-    // Draws the current station's profile and shows the window.
-    void Mostrar();
+    // Draws the current station's profile and shows the window in front of `solicitante`
+    // (the window that asks for it), beside it on its screen. The view becomes a window of
+    // `solicitante`, so that a modal `solicitante` (and the modal windows under it) leave it
+    // usable and closable; it closes when `solicitante` closes.
+    void Mostrar(QWidget* solicitante = nullptr);
     PainelGrafico* DesenhoSecao;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     Contexto& contexto_;
+    QPointer<QWidget> solicitante_;
 };
 
 // Title of the section windows: code, name and river of the current station.

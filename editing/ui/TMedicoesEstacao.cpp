@@ -29,8 +29,8 @@ TMedicoesEstacao::TMedicoesEstacao(Contexto& contexto, TDigitarMedicao& digitar,
     lstMedicoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstMedicoes->setUniformRowHeights(true);
     lstMedicoes->setColumnCount(5);
-    lstMedicoes->setHeaderLabels({QStringLiteral("Cota"), QStringLiteral("Vazão"),
-                                  QStringLiteral("Área"), QStringLiteral("Velocidade"),
+    lstMedicoes->setHeaderLabels({QStringLiteral("Cota (cm)"), QStringLiteral("Vazão (m³/s)"),
+                                  QStringLiteral("Área (m²)"), QStringLiteral("Velocidade (m/s)"),
                                   QStringLiteral("Data")});
     for (int c = 0; c < 4; ++c)
         lstMedicoes->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

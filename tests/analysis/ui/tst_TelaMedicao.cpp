@@ -1,6 +1,8 @@
 #include "analysis/DadosEstacao.h"
+#include "analysis/ui/ComandosValidacao.h"
 #include "analysis/ui/TTelaMedicao.h"
 #include "app/GravacaoArquivo.h"
+#include "app/JanelasLembradas.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/TfrmDigitarNumero.h"
 #include "components/ArvoreFormatada.h"
@@ -14,12 +16,14 @@
 #include "support/ui/ContextoTeste.h"
 #include "support/ui/FecharTelaMedicao.h"
 #include "support/ui/InteracaoRoteirizada.h"
+#include "validation/ui/CamadaFaixaConfianca.h"
 
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -392,6 +396,61 @@ private Q_SLOTS:
                     .esperaPergunta("Ajuste atual será descartado. Confirma reinicializar ajuste?",
                                     true);
             });
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
+    // "Inicializar ajuste" takes the discarded curve off the chart at once, with its
+    // confidence band (drawn from the curves at every refresh).
+    void faixaDescartadaSaiAoInicializar() {
+        Janela j;
+        j.tela.CurvasPendentes = {definicao("cota <= 300 and numero <> 5", 1, 100, 0xFF00FF)};
+        const auto magenta = [&j] {
+            const QImage imagem = j.tela.Grafico->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < imagem.height(); ++y)
+                for (int x = 0; x < imagem.width(); ++x) {
+                    const QColor c = imagem.pixelColor(x, y);
+                    n += c.red() > 160 && c.blue() > 160 && c.green() < 100;
+                }
+            return n;
+        };
+        j.abrir(
+            [&](TTelaMedicao& t) {
+                t.Validacao().om_FaixaConfianca->trigger();
+                QVERIFY(!t.Validacao().Faixa().calcular().linhas.empty());
+                QVERIFY(magenta() > 0);
+                t.om_InicializarAjuste->trigger();
+                QCOMPARE(t.TotalCurvas, 0);
+                QCOMPARE(magenta(), 0);
+            },
+            true,
+            [&] {
+                j.roteiro.esperaPergunta(
+                    "Ajuste atual será descartado. Confirma reinicializar ajuste?", true);
+            });
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
+    // The window opens with the size and place it had when it closed; a place that no
+    // screen shows any more, or a size larger than the screen, comes back whole on it.
+    void tamanhoELugarLembrados() {
+        QTemporaryDir dir;
+        JanelasLembradas janelas(dir.filePath("janelas.ini"));
+        Janela j;
+        j.ctx.janelas = &janelas;
+        const QRect area = j.tela.screen()->availableGeometry();
+        const QRect escolhida(area.left() + 37, area.top() + 61, area.width() * 3 / 4,
+                              area.height() / 2);
+        j.abrir([&](TTelaMedicao& t) { t.setGeometry(escolhida); });
+        QCOMPARE(janelas.ler(TTelaMedicao::nomeGeometria)->normal, escolhida);
+        j.abrir([&](TTelaMedicao& t) { QCOMPARE(t.geometry(), escolhida); });
+        janelas.gravar(
+            TTelaMedicao::nomeGeometria,
+            {QRect(area.right() + 2000, area.top() + 50, area.width() + 300, 300), false});
+        j.abrir([&](TTelaMedicao& t) {
+            QVERIFY(area.contains(t.frameGeometry()));
+            QCOMPARE(t.height(), 300);
+        });
         QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
     }
 

@@ -9,6 +9,7 @@
 #include "app/ui/TSelecionarEstacao.h"
 #include "app/ui/TfrmDigitarData.h"
 #include "app/ui/TfrmDigitarNumero.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
 #include "support/BancoTeste.h"
 #include "support/ExecutorTestes.h"
@@ -19,7 +20,6 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,7 +306,8 @@ private Q_SLOTS:
         for (const QLabel* l : cores.findChildren<QLabel*>())
             rotulos << l->text();
         QVERIFY2(rotulos.contains("Cores &básicas"), qPrintable(rotulos.join(" | ")));
-        TfrmDigitarData data;
+        InteracaoRoteirizada roteiro;
+        TfrmDigitarData data(roteiro);
         QCOMPARE(data.edtData->calendarWidget()->locale().monthName(3), QString("março"));
     }
 
@@ -323,12 +324,23 @@ private Q_SLOTS:
                        "where codigo = 20";
         pontos->executar();
 
-        // "   &Ok" with no row selected (the user took the selection away): no station.
+        // A click on the blank area takes the selection away: "   &Ok" is disabled until a
+        // row is selected again, and Esc cancels.
         a.roteiro.esperaDialogo<TSelecionarEstacao>([](TSelecionarEstacao& d) {
             QCOMPARE(d.lstEstacao->topLevelItemCount(), 2);
             QCOMPARE(d.bo_ok->text(), QString("   &Ok"));
-            d.lstEstacao->clearSelection();
-            d.bo_ok->click();
+            QVERIFY(d.bo_ok->isEnabled());
+            const QRect ultima = d.lstEstacao->visualItemRect(d.lstEstacao->topLevelItem(1));
+            QTest::mouseClick(d.lstEstacao->viewport(), Qt::LeftButton, {},
+                              QPoint(ultima.center().x(), ultima.bottom() + 40));
+            QVERIFY(d.lstEstacao->selectedItems().isEmpty());
+            QVERIFY(!d.bo_ok->isEnabled());
+            QTest::keyClick(d.lstEstacao, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            d.lstEstacao->setCurrentItem(d.lstEstacao->topLevelItem(1));
+            QVERIFY(d.bo_ok->isEnabled());
+            QTest::keyClick(d.lstEstacao, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
         });
         QVERIFY(!a.janela->SelecionarEstacao());
 
@@ -446,19 +458,31 @@ private Q_SLOTS:
         QVERIFY2(roteiro.concluido(), roteiro.relatorio());
     }
 
+    // The prompt opens on its date selected, so that a whole date typed replaces it; an
+    // impossible date is refused with its reason and the prompt stays open.
     void promptDeData() {
-        TfrmDigitarData d;
-        d.edtData->setDate(QDate(2004, 3, 5));
-        QCOMPARE(d.edtData->text(), QString("05/03/2004"));
         InteracaoRoteirizada roteiro;
-        roteiro.esperaDialogo<TfrmDigitarData>([](TfrmDigitarData& f) {
+        TfrmDigitarData d(roteiro);
+        d.edtData->setDate(QDate(1995, 4, 27));
+        roteiro.esperaDialogo<TfrmDigitarData>([&](TfrmDigitarData& f) {
             QCOMPARE(f.windowTitle(), QString("Digite uma data"));
-            f.edtData->setDate(QDate(1990, 3, 25));
+            QCOMPARE(f.edtData->selectedText(), QString("27/04/1995"));
+            QTest::keyClicks(f.edtData, "31042004");
+            roteiro.esperaMensagemComTitulo(
+                "'31042004' não é uma data válida: abril de 2004 tem 30 dias.", "Erro");
+            QTest::keyClick(f.edtData, Qt::Key_Return);
+            QVERIFY(f.isVisible());
+            QVERIFY(!f.Confirmado);
+            f.edtData->clear();
+            roteiro.esperaMensagemComTitulo("Digite uma data (dd/mm/aaaa).", "Erro");
             f.bo_ok->click();
+            QVERIFY(f.isVisible());
+            QTest::keyClicks(f.edtData, "31122004");
+            QTest::keyClick(f.edtData, Qt::Key_Return);
         });
         roteiro.executar(d);
         QVERIFY(d.Confirmado);
-        QCOMPARE(d.edtData->date(), QDate(1990, 3, 25));
+        QCOMPARE(d.edtData->date(), QDate(2004, 12, 31));
         QVERIFY2(roteiro.concluido(), roteiro.relatorio());
     }
 

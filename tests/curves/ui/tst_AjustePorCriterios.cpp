@@ -1,5 +1,6 @@
 #include "analysis/DadosEstacao.h"
 #include "analysis/ui/TTelaMedicao.h"
+#include "analysis/ui/TfrmDadosEstacao.h"
 #include "app/ui/TSelecionarEstacao.h"
 #include "app/ui/TfrmDigitarData.h"
 #include "app/ui/TfrmDigitarNumero.h"
@@ -7,6 +8,7 @@
 #include "components/EditorNumero.h"
 #include "components/PainelGrafico.h"
 #include "curves/AjusteCurva.h"
+#include "curves/AvisoAjuste.h"
 #include "curves/CriteriosExclusao.h"
 #include "curves/TabelaDesvios.h"
 #include "curves/ui/TAjusteFixo.h"
@@ -151,7 +153,8 @@ private Q_SLOTS:
             e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& d) {
                 e.a.roteiro.esperaDialogo<TfrmDigitarData>([](TfrmDigitarData& p) {
                     QCOMPARE(p.edtData->date(), QDate::currentDate());
-                    p.edtData->setDate(QDate(1993, 3, 25));
+                    // The date shown is selected: a whole date typed replaces it.
+                    QTest::keyClicks(p.edtData, "25031993");
                     p.bo_ok->click();
                 });
                 clicar(d, "periodo_inicio");
@@ -386,7 +389,7 @@ private Q_SLOTS:
                             ->legenda()
                             .contains("bgcolor=\"#FF0000\" color=\"#FF0000\""));
                 QCOMPARE(legenda(d, "algoritmo"),
-                         QString("Algoritmo para cálculo da curva: Potencial (Ostrel), h0=100"));
+                         QString("Algoritmo para cálculo da curva: Potencial (Ostrel), h0=100 cm"));
                 d.bo_ok->click();
             });
             t.mniSelecaoCriterios->trigger();
@@ -405,7 +408,9 @@ private Q_SLOTS:
         QVERIFY2(e.a.roteiro.concluido(), e.a.roteiro.relatorio());
     }
 
-    void selecaoVaziaRecarrega() {
+    // A selection of fewer than two measurements makes no curve. It is said, with the
+    // number of measurements, and the criteria come back to be changed.
+    void selecaoCurtaSemAjuste() {
         Estacao e;
         e.abrir([&](TTelaMedicao& t) {
             e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& d) {
@@ -414,15 +419,120 @@ private Q_SLOTS:
                 e.a.roteiro.esperaDialogo<TfrmDigitarNumero>(digitar("200"));
                 clicar(d, "cota_fim");
                 escolherCorEAlgoritmo(e.a.roteiro, d);
-                e.a.roteiro.esperaMensagemComTitulo("Há trecho indefinido!", "Atenção")
-                    .esperaMensagemComTitulo(
-                        "Não é possível calcular parâmetros: trecho indefinido!", "Atenção");
+                e.a.roteiro.esperaMensagemComTitulo(
+                    "A seleção tem 0 medições; uma curva precisa de pelo menos duas. Mude a "
+                    "seleção.",
+                    "Atenção");
+                e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& outra) {
+                    QVERIFY(!outra.Confirmado);
+                    QCOMPARE(legenda(outra, "cota_inicio"), QString("iniciando na cota 400"));
+                    outra.bo_cancela->click();
+                });
                 d.bo_ok->click();
             });
             t.mniSelecaoCriterios->trigger();
             QCOMPARE(t.TotalCurvas, 0);
             QVERIFY(!t.AjusteAtivo);
             QCOMPARE(t.lbPercentual->text(), QString("---"));
+        });
+        QVERIFY2(e.a.roteiro.concluido(), e.a.roteiro.relatorio());
+    }
+
+    // With curves fitted, a selection of one measurement asks before the adjustment goes:
+    // Não keeps every curve and brings the criteria back, Sim discards the adjustment.
+    void selecaoCurtaPerguntaAntesDeDescartar() {
+        Estacao e;
+        const QString pergunta = QStringLiteral(
+            "A seleção tem 1 medição; uma curva precisa de pelo menos duas.\nDescartar o ajuste "
+            "atual (Sim) ou mantê-lo e mudar a seleção (Não)?");
+        // Curve 2 selects the one measurement at 600 cm; `depois` runs after the question.
+        const auto umaMedicao = [&](bool descartar, std::function<void()> depois) {
+            return [&e, pergunta, descartar, depois](TfrmParmsCurva& d) {
+                e.a.roteiro.esperaDialogo<TfrmDigitarNumero>(digitar("550"));
+                clicar(d, "cota_inicio");
+                escolherCorEAlgoritmo(e.a.roteiro, d);
+                e.a.roteiro.esperaPergunta(pergunta, descartar);
+                depois();
+                d.bo_ok->click();
+            };
+        };
+        e.abrir([&](TTelaMedicao& t) {
+            e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& d) {
+                escolherCorEAlgoritmo(e.a.roteiro, d);
+                d.bo_ok->click();
+            });
+            t.mniSelecaoCriterios->trigger();
+            QCOMPARE(t.TotalCurvas, 1);
+            const int itens = t.Grafico->totalItens();
+            const QString desvio = t.TabelaDesvios.texto(9);
+
+            e.a.roteiro.esperaDialogo<TfrmParmsCurva>(umaMedicao(false, [&] {
+                e.a.roteiro.esperaDialogo<TfrmParmsCurva>([](TfrmParmsCurva& d) {
+                    QCOMPARE(legenda(d, "cota_inicio"), QString("iniciando na cota 550"));
+                    d.bo_cancela->click();
+                });
+            }));
+            t.mniSelecaoCriterios->trigger();
+            QCOMPARE(t.TotalCurvas, 1);
+            QVERIFY(t.AjusteAtivo);
+            QCOMPARE(t.Grafico->totalItens(), itens);
+            QCOMPARE(t.TabelaDesvios.texto(9), desvio);
+            QCOMPARE(t.trvLegenda->nos().size(), 2);
+
+            e.a.roteiro.esperaDialogo<TfrmParmsCurva>(umaMedicao(true, [] {}));
+            t.mniSelecaoCriterios->trigger();
+            QCOMPARE(t.TotalCurvas, 0);
+            QVERIFY(!t.AjusteAtivo);
+        });
+        QVERIFY2(e.a.roteiro.concluido(), e.a.roteiro.relatorio());
+    }
+
+    // A station with a cross-section starts every power-law search at the section's lowest
+    // point: the start value's prompt shows that point and says so, the algorithm line
+    // says it, and the station-data summary tells where the search of the curve started.
+    void inicioDaBuscaDito() {
+        Estacao e;
+        e.abrir([&](TTelaMedicao& t) {
+            e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& d) {
+                escolherCorEAlgoritmo(e.a.roteiro, d);
+                d.bo_ok->click();
+            });
+            t.mniSelecaoCriterios->trigger();
+            QCOMPARE(textoInicioBusca(t.Trechos[1], t.PossuiSecao()),
+                     QString("1.00 m (valor inicial)"));
+        });
+        for (const auto& [x, y] : {std::pair{0.0, 700.0}, {10.0, 80.0}, {20.0, 700.0}})
+            e.a.ponto(e.id, x, y);
+        e.abrir([&](TTelaMedicao& t) {
+            e.a.roteiro.esperaDialogo<TfrmParmsCurva>([&](TfrmParmsCurva& d) {
+                e.a.roteiro.esperaCor(QColor(255, 0, 0));
+                clicar(d, "cor_curva");
+                e.a.roteiro.esperaDialogo<TfrmDigitarNumero>([](TfrmDigitarNumero& p) {
+                    QCOMPARE(p.windowTitle(), QString("H0 inicial (cm)"));
+                    QCOMPARE(p.edtNumero->text(), QString("80"));
+                    QVERIFY(p.lblNota->isVisibleTo(&p));
+                    QCOMPARE(p.lblNota->text(),
+                             QString("A estação tem seção transversal: a busca de h0 começa no "
+                                     "ponto mais baixo da seção, 80 cm, qualquer que seja o valor "
+                                     "digitado."));
+                    p.bo_ok->click();
+                });
+                d.algoritmoEscolhido(noDoLink(d, "algoritmo"), "Potencial (Ostrel)");
+                QCOMPARE(legenda(d, "algoritmo"),
+                         QString("Algoritmo para cálculo da curva: potencial (Ostrel), h0 "
+                                 "inicial no fundo da seção: 80 cm"));
+                // The dialog widened to show the line whole.
+                QVERIFY(d.trvCurva->viewport()->width() >=
+                        static_cast<QAbstractItemView*>(d.trvCurva)->sizeHintForColumn(0));
+                d.bo_ok->click();
+            });
+            t.mniSelecaoCriterios->trigger();
+            TfrmDadosEstacao& resumo = *e.a.ctx().frmDadosEstacao;
+            resumo.Mostrar();
+            resumo.lstEstacaoChange(2);
+            resumo.lstItensSelecionadosChange(0);
+            QCOMPARE(resumo.edtInicioBusca->text(), QString("0.80 m (fundo da seção)"));
+            resumo.hide();
         });
         QVERIFY2(e.a.roteiro.concluido(), e.a.roteiro.relatorio());
     }
@@ -447,6 +557,22 @@ private:
     }
 
 private Q_SLOTS:
+    // Dates typed as users type them become bounds in the program's form.
+    void datasDigitadasNaExclusao() {
+        InteracaoRoteirizada r;
+        CriteriosExclusao criterios;
+        TCriterioExclusao c(r, criterios);
+        c.show();
+        QTest::keyClicks(c.edtDataDe, "01011990");
+        QTest::keyClicks(c.edtDataAte, "31.12.90");
+        c.bo_insere->click();
+        QCOMPARE(criterios.total(), 1);
+        QCOMPARE(criterios.criterio(0).de, QString("01/01/1990"));
+        QCOMPARE(criterios.criterio(0).ate, QString("31/12/1990"));
+        QVERIFY(c.edtDataDe->vazio());
+        QVERIFY2(r.concluido(), r.relatorio());
+    }
+
     void exclusaoPelaJanela() {
         Estacao e;
         e.abrir([&](TTelaMedicao& t) {

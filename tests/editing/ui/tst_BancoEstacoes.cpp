@@ -11,6 +11,7 @@
 #include "support/ui/ContextoTeste.h"
 #include "support/ui/InteracaoRoteirizada.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -282,6 +283,30 @@ private Q_SLOTS:
         t.b.dm().desconectar();
         QCOMPARE(t.b.escalar("select count(*) from estacao").toInt(), 0);
         QCOMPARE(t.b.escalar("select count(*) from medida").toInt(), 0);
+    }
+
+    // The rivers' drop-down shows a long name whole, however narrow its box.
+    void rioDeNomeLongoInteiro() {
+        Banco t;
+        const QString longo =
+            QStringLiteral("RIO SÃO FRANCISCO - BRAÇO NORTE DO DELTA DO PARNAÍBA MERIDIONAL");
+        t.b.rio(1, "Paraná");
+        t.b.rio(2, longo);
+        Tabela& estacao = t.b.dm().tb_estacao;
+        estacao.abrir();
+        estacao.anexar();
+        t.roteiro.esperaDialogo<TDigitarEstacao>([&](TDigitarEstacao& d) {
+            QAbstractItemView* lista = d.cboRio->view();
+            lista->resize(d.cboRio->width(), lista->height());
+            const int texto = lista->fontMetrics().horizontalAdvance(longo);
+            QVERIFY(d.cboRio->width() < texto);
+            QVERIFY(lista->minimumWidth() > texto);
+            QCOMPARE(lista->textElideMode(), Qt::ElideNone);
+            d.bo_cancela->click();
+        });
+        t.roteiro.executar(t.digitar);
+        estacao.cancelar();
+        QVERIFY2(t.roteiro.concluido(), t.roteiro.relatorio());
     }
 
     void semRioListadaENenhumaSelecao() {

@@ -1,6 +1,7 @@
 #include "app/ui/AplicacaoLumeno.h"
 #include "app/ui/Contexto.h"
 #include "app/ui/TSelecionarEstacao.h"
+#include "components/EditorData.h"
 #include "components/EditorNumero.h"
 #include "curves/CriacaoCurva.h"
 #include "curves/CriteriosAjuste.h"
@@ -86,7 +87,8 @@ private Q_SLOTS:
             QVERIFY(!d.bo_ok->isEnabled());
             QVERIFY(d.edtNumero->text().isEmpty());
             QVERIFY(d.edtNumero->hasFocus() || !QApplication::focusWidget());
-            digitarTudo(d, {"13", "06/03/1998", "160", "25", "31", "1.6"});
+            // A date typed without separators is taken whole.
+            digitarTudo(d, {"13", "06031998", "160", "25", "31", "1.6"});
             d.bo_ok->click();
             QTest::keyClicks(d.edtNumero, "14");
             d.close();
@@ -97,6 +99,7 @@ private Q_SLOTS:
         QCOMPARE(j.b.escalar("select count(*) from medida").toInt(), 2);
         QCOMPARE(j.b.escalar("select velocidade from medida where numero = 12").toDouble(), 1.50);
         QCOMPARE(j.lista.lstMedicoes->topLevelItem(0)->text(4), QString("05/03/1998"));
+        QCOMPARE(j.lista.lstMedicoes->topLevelItem(1)->text(4), QString("06/03/1998"));
         QCOMPARE(j.lista.lstMedicoes->topLevelItem(0)->text(1), QString("20.50"));
         QCOMPARE(j.b.dm().tb_medida.estado(), ConjuntoDados::Estado::Inativo);
     }
@@ -108,7 +111,8 @@ private Q_SLOTS:
             << QStringList{"1", "05/03/1998", "100000000", "1", "1", "1"}
             << "Valor acima do máximo";
         QTest::newRow("data") << QStringList{"1", "31/02/1998", "100", "1", "1", "1"}
-                              << "'31/02/1998' não é uma data válida";
+                              << "'31/02/1998' não é uma data válida: fevereiro de 1998 tem 28 "
+                                 "dias.";
         QTest::newRow("vazão negativa") << QStringList{"1", "05/03/1998", "100", "-1", "1", "1"}
                                         << "A vazão não pode ser negativa.";
         QTest::newRow("área negativa") << QStringList{"1", "05/03/1998", "100", "1", "-0.5", "1"}

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -194,6 +195,80 @@ private Q_SLOTS:
         QVERIFY(vista.isVisible());
         QCOMPARE(vista.DesenhoSecao->totalItens(), 1);
         QCOMPARE(vista.windowTitle(), QString("58110002  Ponte (Doce)"));
+    }
+
+    // The profile's axes say what they measure, and every grid line stands at a labelled
+    // value (the grid divides the ranges as the labels do).
+    void eixosEGrade() {
+        Janela j;
+        for (const auto& [x, y] :
+             {std::pair{0.0, 812.0}, {23.5, 140.0}, {61.0, 37.0}, {98.2, 390.0}})
+            j.b.ponto(j.id, x, y);
+        j.secao.show();
+        PainelGrafico& g = *j.secao.DesenhoSecao;
+        QCOMPARE(g.titulo(PainelGrafico::Eixo::X), QString("Distância (m)"));
+        QCOMPARE(g.titulo(PainelGrafico::Eixo::Y), QString("Cota (cm)"));
+        QCOMPARE(g.grade(), PainelGrafico::Grade::Pontilhada);
+        for (const auto e : {PainelGrafico::Eixo::X, PainelGrafico::Eixo::Y}) {
+            const QVector<double> rotulos = g.valoresRotulados(e);
+            QVERIFY(rotulos.size() >= 3);
+            QCOMPARE(g.linhasGrade(e), rotulos);
+        }
+    }
+
+    // Asked for by a modal window (the curve-adjustment window, the criteria dialog), the
+    // view opens in front of it, beside it and on its screen, and stays usable: the modal
+    // window does not block it. It closes with the window that asked for it.
+    void vistaAoLadoDeJanelaModal() {
+        Janela j;
+        j.b.ponto(j.id, 0, 500);
+        j.b.ponto(j.id, 10, 100);
+        // The dialogs go last: the view becomes a window of theirs.
+        QDialog modal;
+        QDialog grande;
+        TMostrarSecao vista(j.ctx);
+        struct Bloqueio : QObject {
+            bool bloqueada = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::WindowBlocked)
+                    bloqueada = true;
+                else if (e->type() == QEvent::WindowUnblocked)
+                    bloqueada = false;
+                return false;
+            }
+        } bloqueio;
+        vista.installEventFilter(&bloqueio);
+        const QRect area = vista.screen()->availableGeometry();
+        modal.setGeometry(area.left() + 10, area.top() + 40, area.width() / 4, area.height() / 2);
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        QApplication::processEvents();
+        // A window that is not the modal one's is blocked by it.
+        vista.Mostrar();
+        QApplication::processEvents();
+        QVERIFY(bloqueio.bloqueada);
+        vista.hide();
+        vista.Mostrar(&modal);
+        QApplication::processEvents();
+        QVERIFY(vista.isVisible());
+        QVERIFY(!bloqueio.bloqueada);
+        QVERIFY(area.contains(vista.frameGeometry()));
+        QVERIFY(!vista.frameGeometry().intersects(modal.frameGeometry()));
+        QVERIFY(vista.frameGeometry().left() > modal.frameGeometry().right());
+        modal.hide();
+        QVERIFY(!vista.isVisible());
+
+        // A window as large as the screen leaves no room beside it: the view goes over it,
+        // whole on the screen.
+        grande.setGeometry(area);
+        grande.setWindowModality(Qt::ApplicationModal);
+        grande.show();
+        QApplication::processEvents();
+        vista.Mostrar(&grande);
+        QApplication::processEvents();
+        QVERIFY(!bloqueio.bloqueada);
+        QVERIFY(area.contains(vista.frameGeometry()));
+        grande.hide();
     }
 };
 
