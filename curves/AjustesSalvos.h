@@ -8,7 +8,7 @@
 // points with their section factors and areas, colour, Manning's K, the curve each one
 // continues).
 //
-// Storage: the tables of schema version 2 (data/EsquemaBanco.h). A rating is written or
+// Storage: the tables of schema version 3 (data/EsquemaBanco.h). A rating is written or
 // deleted in one transaction, so a failure leaves the stored ratings as they were. Names
 // are unique per station without regard to case; replacing a rating of the same name
 // happens only when the caller asks for it.
@@ -23,7 +23,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -74,12 +73,6 @@ void copiarParametros(const CurvaTrecho& de, CurvaTrecho& para);
 // Whether two ratings hold the same curves and extrapolations, every number to the bit
 // (name, period, note and identity are not compared).
 bool mesmoConteudo(const AjusteSalvo& a, const AjusteSalvo& b);
-
-// The mandatory points of curve `curva` of the current adjustment of a station: its
-// temporary Medida rows grouped by stage and discharge, the count being the weight.
-std::vector<PontoObrigatorio> lerPontosObrigatorios(Conexao& conexao, int estacao, int curva);
-// The same for every curve at once, by curve number.
-std::map<int, std::vector<PontoObrigatorio>> lerPontosObrigatorios(Conexao& conexao, int estacao);
 
 class AjustesSalvos {
 public:

@@ -15,6 +15,7 @@
 #include "components/ArvoreFormatada.h"
 #include "components/PainelGrafico.h"
 #include "curves/CriacaoCurva.h"
+#include "curves/LinhasObrigatorias.h"
 #include "curves/TracadoCurva.h"
 #include "data/TDM.h"
 
@@ -89,7 +90,7 @@ ComandosAjustesSalvos::~ComandosAjustesSalvos() = default;
 AjusteSalvo ComandosAjustesSalvos::ConteudoAtual() {
     AjusteSalvo a;
     a.estacao = tela_.Estacao();
-    auto obrigatorios = lerPontosObrigatorios(contexto_.dm.conexao(), a.estacao);
+    auto obrigatorios = tela_.Obrigatorias().ler(a.estacao);
     for (int n = 1; n <= tela_.TotalCurvas; ++n) {
         const CurvaTrecho& c = tela_.Trechos[static_cast<size_t>(n)];
         CurvaSalva s;
@@ -244,10 +245,11 @@ void ComandosAjustesSalvos::Abrir(const AjusteSalvo& ajuste) {
         tela_.Grafico->removerUltimo();
         // Its mandatory points back as the temporary rows its condition selects.
         for (const PontoObrigatorio& p : s.pontos)
-            inserirPontoObrigatorio(conexao, estacao, n, p, tela_.ContadorObrigatorios);
+            tela_.Obrigatorias().inserir(estacao, n, p, tela_.ContadorObrigatorios);
         CurvaTrecho& curva = tela_.Trechos[static_cast<size_t>(n)];
-        CriarCurvaTrecho(curva, s.condicao, s.curva.Algoritmo, s.curva.Grau, s.curva.Cor, estacao,
-                         conexao, [this](Consulta& q) { tela_.FormatQuery(q); });
+        CriarCurvaTrecho(
+            curva, s.condicao, s.curva.Algoritmo, s.curva.Grau, s.curva.Cor, estacao, conexao,
+            [this](Consulta& q) { tela_.FormatQuery(q); }, tela_.Obrigatorias().filtro());
         // The saved parameters and ranges, not a new fit.
         copiarParametros(s.curva, curva);
         // A curve drawn when it was saved that no longer selects two measurements.

@@ -23,6 +23,7 @@
 #include "curves/CriacaoCurva.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/CriteriosExclusao.h"
+#include "curves/LinhasObrigatorias.h"
 #include "curves/RelacaoVazoes.h"
 #include "curves/TracadoCurva.h"
 #include "curves/ui/TAjusteFixo.h"
@@ -62,7 +63,8 @@ TTelaMedicao::TTelaMedicao(Contexto& contexto, DadosEstacao& dados, QWidget* pai
     : QDialog(pai),
       contexto_(contexto),
       dados_(dados),
-      extrapolacao_(std::make_unique<ComandosExtrapolacao>(contexto, *this)) {
+      extrapolacao_(std::make_unique<ComandosExtrapolacao>(contexto, *this)),
+      obrigatorias_(std::make_unique<LinhasObrigatorias>(contexto.dm.conexao())) {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -323,6 +325,15 @@ void TTelaMedicao::FormatQuery(Consulta& consulta) {
     contexto_.criterios.FormatQuery(consulta);
 }
 
+void TTelaMedicao::RestaurarConsulta(bool exclusoes) {
+    Consulta& medidas = contexto_.dm.qu_medida1;
+    medidas.SQL = TDM::textoBaseMedida1();
+    // Before the ordering line, which stays last.
+    medidas.SQL.insert(medidas.SQL.size() - 1, QStringLiteral("and ") + obrigatorias_->filtro());
+    if (exclusoes)
+        FormatQuery(medidas);
+}
+
 void TTelaMedicao::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // The window loads when it is opened. The show event of a restore (after the window
@@ -339,13 +350,8 @@ void TTelaMedicao::FormShow() {
     const QString codigo = estacoes.campo(QStringLiteral("Codigo")).comoTexto();
     const QString descricao = estacoes.campo(QStringLiteral("Descricao")).comoTexto();
 
-    // 1. Mandatory rows left by the previous adjustment.
-    {
-        auto q = dm.novaConsulta();
-        q->SQL << QStringLiteral("delete from medida where estacao = %1 and ponto_obrigatorio <> 0")
-                      .arg(estacao_);
-        q->executar();
-    }
+    // 1. Mandatory rows left by the previous adjustment (another window's stay).
+    obrigatorias_->apagar();
     // 2.
     ContadorObrigatorios = 9999;
     arrastando_ = redimensionando_ = peloTopoOuEsquerda_ = false;
@@ -354,8 +360,8 @@ void TTelaMedicao::FormShow() {
     Consulta& medidas = dm.qu_medida1;
     medidas.fechar();
     if (ReiniciarConsulta) {
-        medidas.SQL = TDM::textoBaseMedida1();
-        ReiniciarConsulta = false;
+        RestaurarConsulta(ManterExclusoes);
+        ReiniciarConsulta = ManterExclusoes = false;
     }
     // 4.
     QString titulo =
@@ -461,7 +467,8 @@ void TTelaMedicao::TracarPontosSecao() {
         return;
     auto extremos = contexto_.dm.novaConsulta();
     extremos->SQL << QStringLiteral("select max(cota),min(cota),max(vazao),min(vazao)")
-                  << QStringLiteral("from medida where (estacao=:est) ");
+                  << QStringLiteral("from medida where (estacao=:est) ")
+                  << QStringLiteral("and ") + obrigatorias_->filtro();
     FormatQuery(*extremos);
     extremos->definirParametro(QStringLiteral("est"), estacao_);
     extremos->abrir();
@@ -625,8 +632,9 @@ int TTelaMedicao::AjustarETracar(int numero, const QStringList& condicao,
                                  const QStringList& descricao, int algoritmo, int parametro,
                                  std::uint32_t cor) {
     CurvaTrecho& curva = Trechos[static_cast<size_t>(numero)];
-    if (!CriarCurvaTrecho(curva, condicao, algoritmo, parametro, cor, estacao_,
-                          contexto_.dm.conexao(), [this](Consulta& q) { FormatQuery(q); }))
+    if (!CriarCurvaTrecho(
+            curva, condicao, algoritmo, parametro, cor, estacao_, contexto_.dm.conexao(),
+            [this](Consulta& q) { FormatQuery(q); }, obrigatorias_->filtro()))
         contexto_.interacao.mensagem(QStringLiteral("Há trecho indefinido!"), atencao);
     if (AjustarCurva(curva, PossuiSecao()) == ResultadoAjuste::TrechoIndefinido)
         contexto_.interacao.mensagem(
@@ -700,6 +708,7 @@ void TTelaMedicao::AbrirComCurvas(std::vector<DefinicaoCurva> definicoes) {
     CurvasPendentes = std::move(definicoes);
     GerarAoMostrar = true;
     ReiniciarConsulta = true;
+    ManterExclusoes = true;
     contexto_.interacao.executar(*this);
 }
 
@@ -729,7 +738,7 @@ void TTelaMedicao::ReconstruirLegenda() {
 
 void TTelaMedicao::MontaDadosCurva(const QStringList& validade, const QStringList& notas) {
     dados_.MontaDadosCurva(Trechos[static_cast<size_t>(TotalCurvas)], TotalCurvas, validade,
-                           contexto_.dm.conexao(), notas);
+                           contexto_.dm.conexao(), notas, obrigatorias_->filtro());
     if (contexto_.frmDadosEstacao)
         contexto_.frmDadosEstacao->Atualizar();
 }
@@ -883,8 +892,7 @@ void TTelaMedicao::Seleodeparmetros1Click() {
     const int numero = TotalCurvas;
     const CriteriosDaCurva criterios = dialogo.criterios();
     for (const PontoObrigatorio& ponto : criterios.pontos)
-        inserirPontoObrigatorio(contexto_.dm.conexao(), estacao_, numero, ponto,
-                                ContadorObrigatorios);
+        obrigatorias_->inserir(estacao_, numero, ponto, ContadorObrigatorios);
     const QString condicao = condicaoCurva(criterios.condicoes, estacao_, numero);
     const int linhas = AjustarETracar(numero, {condicao}, criterios.descricoes, dialogo.Algoritmo,
                                       dialogo.Parametro, criterios.cor);
@@ -903,7 +911,7 @@ void TTelaMedicao::om_ExcluirPontosClick() {
     FormShow();
     contexto_.interacao.executar(*contexto_.CriterioExclusao);
     Consulta& medidas = contexto_.dm.qu_medida1;
-    FormatQuery(medidas);
+    RestaurarConsulta(true);
     Grafico->limpar();
     Grafico->definirFundo(palette().color(QPalette::Window));
     medidas.reabrir();
@@ -1049,6 +1057,9 @@ void TTelaMedicao::fechar() {
     for (int i = 1; i <= TotalCurvas; ++i)
         LiberarCurvaTrecho(Trechos[static_cast<size_t>(i)]);
     semMedicoes_ = false;
+    // The adjustment is over: its mandatory rows go (a failure is shown; the next load of
+    // this window, or the end of the program, disposes of them).
+    executarComando(contexto_.interacao, [this] { obrigatorias_->apagar(); });
 }
 
 void TTelaMedicao::done(int resultado) {
