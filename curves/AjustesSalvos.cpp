@@ -297,6 +297,20 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
     validar(ajuste);
     const QString nome = ajuste.nome.trimmed();
     Transacao transacao(conexao_);
+    {
+        // Under the write lock: the station cannot go before the rating is stored.
+        Consulta estacao(conexao_);
+        estacao.SQL << QStringLiteral(
+            "select count(*) as total from estacao where IdEstacao = :est");
+        estacao.definirParametro(QStringLiteral("est"), ajuste.estacao);
+        estacao.abrir();
+        if (estacao.campo(QStringLiteral("total")).comoInteiro() == 0)
+            throw ErroEstacaoAusente(
+                QStringLiteral("O ajuste \"%1\" não foi salvo: a sua estação não existe mais no "
+                               "banco de dados.")
+                    .arg(nome),
+                QStringLiteral("Atenção"));
+    }
     if (const auto existente = procurar(ajuste.estacao, nome)) {
         if (!substituir)
             throw ErroLumeno(

@@ -11,9 +11,12 @@
 // Storage: the tables of schema version 3 (data/EsquemaBanco.h). A rating is written or
 // deleted in one transaction, so a failure leaves the stored ratings as they were. Names
 // are unique per station without regard to case; replacing a rating of the same name
-// happens only when the caller asks for it.
+// happens only when the caller asks for it. A rating is stored only under a station that
+// exists when the transaction writes it: one deleted meanwhile (by another window or
+// program) is refused, never saved where nothing reaches it.
 #pragma once
 
+#include "app/ErroLumeno.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/CurvaTrecho.h"
 #include "hydraulics/Extrapolacao.h"
@@ -29,6 +32,12 @@
 namespace lumeno {
 
 class Conexao;
+
+// The station of a rating being saved is not in the database (any more).
+class ErroEstacaoAusente : public ErroLumeno {
+public:
+    using ErroLumeno::ErroLumeno;
+};
 
 struct CurvaSalva {
     int numero = 0;
@@ -89,7 +98,8 @@ public:
     // with the same name is replaced when `substituir`, in the same transaction; otherwise
     // it makes the save fail. Throws ErroLumeno, storing nothing, for an empty name, a
     // period that ends before it starts, a rating without curves, curves not numbered
-    // 1 … n or an extrapolation of a curve the rating does not have.
+    // 1 … n or an extrapolation of a curve the rating does not have, and ErroEstacaoAusente
+    // when the station is not in the database.
     int salvar(const AjusteSalvo& ajuste, bool substituir);
 
     void excluir(int id);

@@ -18,6 +18,7 @@
 #include "curves/LinhasObrigatorias.h"
 #include "curves/TracadoCurva.h"
 #include "data/TDM.h"
+#include "import/GravacaoImportacao.h"
 
 #include <QAction>
 #include <QMenu>
@@ -163,11 +164,50 @@ bool ComandosAjustesSalvos::SalvarAjuste() {
         ajuste.validoAte = ate;
         ajuste.observacao = observacao;
         ajuste.salvoEm = QDateTime::currentDateTime();
-        ajuste.id = salvos.salvar(ajuste, existente.has_value());
+        try {
+            ajuste.id = salvos.salvar(ajuste, existente.has_value());
+        } catch (const ErroEstacaoAusente&) {
+            if (!SalvarNaEstacaoRecriada(ajuste))
+                return false;
+        }
         atual_ = std::move(ajuste);
         mostrarNome();
         return true;
     }
+}
+
+bool ComandosAjustesSalvos::SalvarNaEstacaoRecriada(AjusteSalvo& ajuste) {
+    // The station as the window opened it (the station list keeps its row).
+    const Consulta& estacoes = contexto_.dm.qu_estacao1;
+    const int codigo = estacoes.campo(QStringLiteral("Codigo")).comoInteiro();
+    const QString estacao = (QString::number(codigo) + QLatin1Char(' ') +
+                             estacoes.campo(QStringLiteral("Descricao")).comoTexto())
+                                .trimmed();
+    const QString excluida =
+        QStringLiteral(
+            "A estação %1 foi excluída do banco de dados depois que esta janela a "
+            "abriu (por outra janela ou outro programa).")
+            .arg(estacao);
+    Conexao& conexao = contexto_.dm.conexao();
+    const auto recriada = estacaoPorCodigo(conexao, codigo);
+    Interacao& interacao = contexto_.interacao;
+    if (!recriada) {
+        interacao.mensagem(
+            excluida + QStringLiteral(" O ajuste \"%1\" não foi salvo.").arg(ajuste.nome), atencao);
+        return false;
+    }
+    if (!interacao.pergunta(
+            excluida + QStringLiteral(" Uma estação com o código %1 foi cadastrada de novo. "
+                                      "Deseja salvar o ajuste \"%2\" nela?")
+                           .arg(codigo)
+                           .arg(ajuste.nome),
+            atencao))
+        return false;
+    ajuste.estacao = *recriada;
+    for (CurvaSalva& s : ajuste.curvas)
+        s.curva.Estacao = *recriada;
+    ajuste.id = AjustesSalvos(conexao).salvar(ajuste, false);
+    return true;
 }
 
 std::optional<int> ComandosAjustesSalvos::escolher(const QString& titulo) {

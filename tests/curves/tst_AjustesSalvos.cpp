@@ -294,6 +294,17 @@ private Q_SLOTS:
         QVERIFY(outro.confirmado());
         QVERIFY(mesmoConteudo(s.ler(id), exemplo(est)));
     }
+
+    // A station deleted (by another window or program) takes no rating: refused, nothing
+    // stored.
+    void estacaoAusenteRecusada() {
+        BancoTeste b;
+        const int est = b.estacao(1);
+        b.executar(QString("delete from estacao where IdEstacao = %1").arg(est));
+        AjustesSalvos s(b.dm().conexao());
+        QVERIFY_THROWS_EXCEPTION(ErroEstacaoAusente, s.salvar(exemplo(est), false));
+        QCOMPARE(linhasSalvas(b), 0);
+    }
 };
 
 LUMENO_TESTE(TesteAjustesSalvos)

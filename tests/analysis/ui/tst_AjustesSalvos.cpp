@@ -375,6 +375,44 @@ private Q_SLOTS:
         QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
     }
 
+    // The station deleted elsewhere while its window is open: the save says so and stores
+    // nothing; once a station of the same code exists again, the rating may go there.
+    void estacaoExcluidaEnquantoAberta() {
+        Janela j;
+        j.abrir([&](TTelaMedicao& t) {
+            const QString excluida =
+                "A estação 58110002 Ponte foi excluída do banco de dados depois que esta janela a "
+                "abriu (por outra janela ou outro programa).";
+            j.b.executar(QStringLiteral("delete from estacao where IdEstacao = %1").arg(j.id));
+            j.salvarComo("Orfao");
+            j.roteiro.esperaMensagemComTitulo(excluida + " O ajuste \"Orfao\" não foi salvo.",
+                                              "Atenção");
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+            QCOMPARE(j.b.escalar("select count(*) from AjusteSalvo").toInt(), 0);
+            QVERIFY(!j.comandos().AjusteAtual());
+
+            const int nova = j.b.estacao(58110002, "Ponte nova");
+            const QString pergunta = excluida +
+                                     " Uma estação com o código 58110002 foi cadastrada de novo. "
+                                     "Deseja salvar o ajuste \"Orfao\" nela?";
+            j.salvarComo("Orfao");
+            j.roteiro.esperaPergunta(pergunta, false);
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QCOMPARE(j.b.escalar("select count(*) from AjusteSalvo").toInt(), 0);
+            j.salvarComo("Orfao");
+            j.roteiro.esperaPergunta(pergunta, true);
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+            AjustesSalvos salvos(j.b.dm().conexao());
+            const auto lista = salvos.listar(nova);
+            QCOMPARE(lista.size(), size_t(1));
+            QCOMPARE(salvos.ler(lista[0].id).curvas.size(), size_t(2));
+            QVERIFY(!j.comandos().Modificado());
+        });
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
     // Closing with curves not saved asks: Cancelar keeps the window open, so does Sim when
     // the save dialog is cancelled; Sim with a name saves and closes; once saved, closing
     // asks nothing.
