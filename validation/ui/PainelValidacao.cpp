@@ -35,7 +35,7 @@ PainelValidacao::PainelValidacao(QWidget* pai) : QWidget(pai) {
 void PainelValidacao::mostrar(const CurvaTrecho& curva, int numero) {
     const ValidacaoCurva v = ValidarCurva(curva);
     lblCurva->setText(QStringLiteral("Curva %1, sobre as medições em que foi ajustada; desvio "
-                                     "= ln Q medida − ln Q da curva.")
+                                     "= ln Q medida − ln Q da curva, positivo acima da curva.")
                           .arg(numero));
     const std::vector<LinhaValidacao> linhas = DescreverValidacao(v);
     grdFiguras->clearContents();
