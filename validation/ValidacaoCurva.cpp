@@ -269,15 +269,15 @@ std::vector<LinhaValidacao> DescreverValidacao(const ValidacaoCurva& v) {
               .arg(v.sinais.contagem)
               .arg(v.sinais.n)
               .arg(numeroValidacao(v.sinais.estatistica), numeroValidacao(v.sinais.limite)));
-    teste(
-        QStringLiteral("Teste de sequências"), v.sequencias, v.sequencias.contagem,
-        QStringLiteral("%1 mudanças de sinal em %2, por cota; z = %3 (limite %4, unilateral: "
-                       "poucas mudanças)")
-            .arg(v.sequencias.contagem)
-            .arg(v.sequencias.n)
-            .arg(numeroValidacao(v.sequencias.estatistica), numeroValidacao(v.sequencias.limite)));
+    teste(QStringLiteral("Teste de sequências"), v.sequencias, v.sequencias.contagem,
+          QStringLiteral("%1 mudanças de sinal em %2, por cota; z = %3 (limite %4, unilateral: "
+                         "poucas mudanças)")
+              .arg(v.sequencias.contagem)
+              .arg(v.sequencias.n)
+              .arg(numeroValidacao(v.sequencias.estatistica),
+                   numeroValidacao(v.sequencias.limite, 3)));
     teste(QStringLiteral("Teste de viés"), v.vies, v.vies.n,
-          QStringLiteral("média %1 % ± %2 % de 100·(Q − Qc)/Qc; t = %3 (limite %4)")
+          QStringLiteral("média %1 % ± %2 %; t = %3 (limite %4)")
               .arg(numeroValidacao(v.vies.media), numeroValidacao(v.vies.erroPadrao),
                    numeroValidacao(v.vies.estatistica), numeroValidacao(v.vies.limite, 3)));
 

@@ -389,6 +389,10 @@ private Q_SLOTS:
         QCOMPARE(v.sequencias.contagem, 72);
         QVERIFY(perto(v.sequencias.estatistica, 5.44253115511977, 1e-12));
         QCOMPARE(v.sequencias.veredito, Veredito::NaoPassa);
+        for (const LinhaValidacao& l : DescreverValidacao(v))
+            if (l.figura == QLatin1String("Teste de sequências"))
+                QCOMPARE(l.descricao, QString("72 mudanças de sinal em 228, por cota; z = 5.44 "
+                                              "(limite 1.645, unilateral: poucas mudanças)"));
         QVERIFY(std::fabs(v.vies.media - 0.021051167648799555) < 1e-6);
         QVERIFY(std::fabs(v.vies.estatistica - 0.011135334652542963) < 1e-5);
         QCOMPARE(v.vies.veredito, Veredito::Passa);
