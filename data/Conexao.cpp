@@ -196,7 +196,7 @@ void Conexao::desconectar() {
 
 void Conexao::iniciarTransacao() {
     QSqlDatabase b = banco();
-    dialeto::iniciarTransacaoEscrita(b, arquivo_);
+    dialeto::iniciarTransacaoEscrita(b);
     emTransacao_ = true;
 }
 

@@ -242,14 +242,14 @@ QVariant escalar(QSqlDatabase& banco, const QString& sql) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-void iniciarTransacaoEscrita(QSqlDatabase& banco, const QString& arquivo) {
+void iniciarTransacaoEscrita(QSqlDatabase& banco) {
     // A deferred transaction takes the write lock at its first change; if it has read
     // before, SQLite cannot wait for another program's write there (that could deadlock) and
     // fails at once, whatever the busy timeout. Taken at the start, the lock waits as any
     // statement does.
     QSqlQuery q(banco);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw ErroBanco(textoErro(q.lastError(), arquivo));
+        throw ErroBanco(textoErro(q.lastError(), banco.databaseName()));
 }
 
 }  // namespace lumeno::dialeto

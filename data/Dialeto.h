@@ -49,8 +49,7 @@ void executar(QSqlDatabase& banco, const QString& sql);
 QVariant escalar(QSqlDatabase& banco, const QString& sql);
 
 // Starts a transaction that holds the write lock from its start (committed or rolled back
-// through QSqlDatabase). Throws ErroBanco, naming `arquivo`, when the lock is not had
-// within the busy timeout.
-void iniciarTransacaoEscrita(QSqlDatabase& banco, const QString& arquivo);
+// through QSqlDatabase). Throws ErroBanco when the lock is not had within the busy timeout.
+void iniciarTransacaoEscrita(QSqlDatabase& banco);
 
 }  // namespace lumeno::dialeto

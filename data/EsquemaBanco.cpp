@@ -122,7 +122,7 @@ static_assert(std::size(passos) == EsquemaBanco::versaoAtual - 1, "one step per 
 // whole, or undone whole.
 template <class F>
 void emTransacao(QSqlDatabase& banco, F corpo) {
-    dialeto::iniciarTransacaoEscrita(banco, banco.databaseName());
+    dialeto::iniciarTransacaoEscrita(banco);
     try {
         corpo();
     } catch (...) {
