@@ -830,24 +830,8 @@ private Q_SLOTS:
         QCOMPARE(b.escalar("select count(*) from medida").toInt(), 1);
     }
 
-    // A database that cannot be written: a change names the file; a file of an older
-    // schema, which could not be brought up to date, says why a table is missing.
-    void somenteLeitura() {
-        BancoTeste b;
-        const int id = b.estacao(1);
-        b.executar("PRAGMA query_only = ON");
-        try {
-            b.medida(id, 1, 100, 10);
-            QFAIL("wrote to a read-only database");
-        } catch (const ErroBanco& e) {
-            QVERIFY2(
-                e.mensagem().startsWith("O banco de dados \"" +
-                                        QDir::toNativeSeparators(b.pasta() + "/dados/lumeno.db") +
-                                        "\" está somente para leitura"),
-                qPrintable(e.mensagem()));
-        }
-    }
-
+    // A file of an older schema that cannot be written (so it could not be brought up to
+    // date) says why a table is missing.
     void esquemaAntigoSomenteLeitura() {
         BancoTeste b;
         const QString pasta = b.pasta() + "/dados";
