@@ -110,7 +110,8 @@ ConjuntoPontos conjuntoDaSelecao(const SelecaoPontos& s, std::uint32_t cor) {
 void prepararSelecao(Consulta& consulta, const SelecaoPontos& s, int estacao) {
     consulta.SQL =
         QStringList{QStringLiteral("select estacao,numero,area,data,cota,vazao,velocidade"),
-                    QStringLiteral("from medida"), QStringLiteral("where (estacao=:est) and ")};
+                    QStringLiteral("from medida"),
+                    QStringLiteral("where (estacao=:est) and (ponto_obrigatorio = 0) and ")};
     consulta.limparParametros();
     consulta.definirParametro(QStringLiteral("est"), estacao);
     switch (s.tipo) {

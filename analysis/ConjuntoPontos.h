@@ -71,7 +71,8 @@ struct SelecaoPontos {
 ConjuntoPontos conjuntoDaSelecao(const SelecaoPontos& selecao, std::uint32_t cor);
 
 // Writes into `consulta` the statement that reads the selected measurements of station
-// `estacao` (estacao, numero, area, data, cota, vazao, velocidade) with its parameters.
+// `estacao` (estacao, numero, area, data, cota, vazao, velocidade) with its parameters; the
+// mandatory-point rows of an adjustment are not measurements and stay out.
 // Throws ErroConversao for an invalid date.
 void prepararSelecao(Consulta& consulta, const SelecaoPontos& selecao, int estacao);
 

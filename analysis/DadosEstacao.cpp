@@ -220,7 +220,7 @@ void DadosEstacao::adicionarValidade(NoDados* selecao, const QStringList& linhas
 
 void DadosEstacao::MontaDadosCurva(const CurvaTrecho& curva, int numero,
                                    const QStringList& validade, Conexao& conexao,
-                                   const QStringList& notas) {
+                                   const QStringList& notas, const QString& linhasVistas) {
     const QString n = QString::number(numero);
     const QString l = curva.Algoritmo == AlgoritmoCurva::Potencial
                           ? QStringLiteral("Potencial")
@@ -286,6 +286,7 @@ void DadosEstacao::MontaDadosCurva(const CurvaTrecho& curva, int numero,
         << QStringLiteral(
                "select cota, vazao,count(*) as peso from medida where ponto_obrigatorio=") +
                n + QStringLiteral(" and Estacao = ") + QString::number(curva.Estacao) +
+               (linhasVistas.isEmpty() ? QString() : QStringLiteral(" and ") + linhasVistas) +
                QStringLiteral(" group by cota, vazao");
     obrigatorios.abrir();
     if (!obrigatorios.vazio() && (obrigatorios.campo(QStringLiteral("cota")).comoReal() != 0 ||

@@ -130,9 +130,11 @@ public:
     // ("Todos as medições da estação" when none) followed by what the fit told about
     // itself (`notas`: the rows left out, h0 at the edge of its search …). A curve read
     // back from a saved rating comes with all its lines and no notes. Reads its mandatory
-    // points from the database.
+    // points from the database: the rows of curve `numero` that `linhasVistas` keeps (the
+    // adjustment's own; every row when empty).
     void MontaDadosCurva(const CurvaTrecho& curva, int numero, const QStringList& validade,
-                         Conexao& conexao, const QStringList& notas = {});
+                         Conexao& conexao, const QStringList& notas = {},
+                         const QString& linhasVistas = QString());
 
     // After curve `numero` was fitted again: its parameters and validity lines (replaced by
     // `validade`, entry and tree alike). False when the curve is not in the summary.

@@ -8,7 +8,7 @@ ExtremosMedicoes lerExtremosMedicoes(Conexao& conexao, int estacao) {
     Consulta q(conexao);
     q.SQL << QStringLiteral("select max(cota),min(cota),max(vazao),min(vazao),")
           << QStringLiteral("max(area),min(area),max(velocidade),min(velocidade)")
-          << QStringLiteral("from medida where (estacao=:est);");
+          << QStringLiteral("from medida where (estacao=:est) and ponto_obrigatorio = 0;");
     q.definirParametro(QStringLiteral("est"), estacao);
     q.abrir();
     const auto faixa = [&q](const char* coluna) {

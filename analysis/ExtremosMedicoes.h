@@ -1,6 +1,7 @@
 // The extremes of a station's measurements by which the data-analysis window scales its
-// three charts: stage, discharge, wetted area and mean velocity, over every row of the
-// station in Medida (an empty column reads as 0).
+// three charts: stage, discharge, wetted area and mean velocity, over the station's
+// measurements in Medida (not the mandatory-point rows of an adjustment; an empty column
+// reads as 0).
 #pragma once
 
 #include "analysis/EscalaGrafico.h"

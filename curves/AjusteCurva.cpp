@@ -302,6 +302,8 @@ ResultadoAjuste AjustarPotencialDesde(CurvaTrecho& curva, double inicio, bool po
         Syy += v * v;
     }
     const double Syyl = Syy - Sy * Sy / n;
+    // Equal discharges: no spread of ln Q, whatever the rounding leaves in Syyl.
+    const bool vazoesIguais = nuloNoArredondamento(Syyl, Syy, linhas);
 
     // The start value may be the current H0: the candidates come before the reset.
     std::vector<double> candidatos = CandidatosH0(curva, inicio, possuiSecao);
@@ -342,12 +344,12 @@ ResultadoAjuste AjustarPotencialDesde(CurvaTrecho& curva, double inicio, bool po
             const double Sxyl = Sxy - Sx * Sy / n;
             const double Sxxl = Sxx - Sx * Sx / n;
             const double produto = Sxxl * Syyl;
-            const double r = produto > 0 ? Sxyl / std::sqrt(produto) : 0;
+            const double r = !vazoesIguais && produto > 0 ? Sxyl / std::sqrt(produto) : 0;
             if (correlacoes)
                 correlacoes[i] = r;
             if (r > melhor.R) {
                 melhor.R = r;
-                melhor.M = Sxyl / Sxxl;
+                melhor.M = vazoesIguais ? 0 : Sxyl / Sxxl;
                 melhor.K = std::exp((Sxx * Sy - Sx * Sxy) / (n * Sxx - Sx * Sx));
                 melhor.H0 = c;
                 melhor.indice = i;
@@ -429,6 +431,18 @@ ResultadoAjuste AjustarPolinomio(CurvaTrecho& curva) {
         throw ErroLumeno(QStringLiteral("Grau do polinômio inválido: %1 (deve estar entre 0 e %2).")
                              .arg(curva.Grau)
                              .arg(grauMaximo));
+
+    // Fewer distinct stages than coefficients: singular, though the rounding of the sums
+    // may leave its pivots a little off zero.
+    std::vector<double> cotas;
+    cotas.reserve(N);
+    for (const LinhaMedida& linha : curva.Medicoes)
+        cotas.push_back(linha.cota);
+    std::sort(cotas.begin(), cotas.end());
+    if (std::unique(cotas.begin(), cotas.end()) - cotas.begin() <= curva.Grau) {
+        curva.Grau = -1;
+        return ResultadoAjuste::Indeterminado;
+    }
 
     const int ordem = curva.Grau + 1;
     Matriz a{};
@@ -516,7 +530,7 @@ void CalcularKMComH0Fixo(CurvaTrecho& curva) {
     }
     curva.K = 0;
     curva.M = 0;
-    if (n == 0 || Sxx - Sx * Sx / n == 0)
+    if (n == 0 || nuloNoArredondamento(Sxx - Sx * Sx / n, Sxx, std::size_t(n)))
         return;
     curva.M = (Sxy - Sx * Sy / n) / (Sxx - Sx * Sx / n);
     curva.K = std::exp((Sxx * Sy - Sx * Sxy) / (n * Sxx - Sx * Sx));

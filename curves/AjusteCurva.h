@@ -14,7 +14,9 @@
 //   limit, or not a usable number) is refused with ErroLumeno before it starts.
 //   Validity: positive discharges only — rows with Q ≤ 0 are left out and counted in
 //   `linhasDescartadas`. The curve is defined for H > H0 and meant for stages from
-//   CotaMin upward. Needs at least two distinct stages among the rows used.
+//   CotaMin upward. Needs at least two distinct stages among the rows used. Rows that all
+//   have the same discharge (no spread of ln Q but for rounding) give a flat curve, M = 0,
+//   with R = 0 for every candidate (the first one stays).
 //   Sums and candidates in IEEE double, rows in `numero` order, and ln(H − H0) from
 //   LogaritmosAcimaDe (curves/Logaritmos.h), so the result is reproducible to the bit —
 //   also when the candidates are split across the cores (ParalelismoBusca), which only
@@ -29,14 +31,16 @@
 //   Method: least squares through the normal equations Σ h^(r+c) · a_c = Σ Q·h^r, whose
 //   matrix is inverted by LU decomposition with implicit (row-scaled) partial pivoting.
 //   Validity: degree 0 … 8 and fewer than the number of rows; the rows need more distinct
-//   stages than the degree, otherwise the matrix is singular (a pivot below 1e-15 counts
-//   as zero), Grau becomes −1 and the curve evaluates to 0. The high powers of h make the
+//   stages than the degree, otherwise the matrix is singular — told by counting the
+//   stages (rounding would leave a pivot a little off zero) or by a pivot below 1e-15 —,
+//   Grau becomes −1 and the curve evaluates to 0. The high powers of h make the
 //   system ill-conditioned for large degrees; results are meant for the stage range of
 //   the data.
 #pragma once
 
 #include "curves/CurvaTrecho.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,6 +62,15 @@ enum class ResultadoAjuste {
     // below the only candidate (H0 = K = M = R = 0). Either curve evaluates to 0.
     Indeterminado,
 };
+
+// Whether a difference of sums (a centred sum of squares or of products, a least-squares
+// denominator or slope numerator) is zero but for the rounding of the sums it came from:
+// |diferenca| at most a few units in the last place of `escala` (the sum of the magnitudes
+// of what was subtracted) per term summed. A spread or a slope that small is no spread or
+// slope: the data have none (equal discharges, equal stages, equal section factors).
+inline bool nuloNoArredondamento(double diferenca, double escala, std::size_t termos) {
+    return std::fabs(diferenca) <= 4.0 * double(termos) * 0x1p-52 * std::fabs(escala);
+}
 
 // The most candidates an H0 search may try: one per centimetre over 1 km of stage.
 constexpr int maximoCandidatosH0 = 100000;
@@ -113,7 +126,7 @@ double VazaoCurva(const CurvaTrecho& curva, double h);
 
 // k and m of a power-law curve for its current H0 (metres), by the same least squares at
 // that single h0; R is kept. Rows at or below H0 and rows with Q ≤ 0 are left out; without
-// two distinct stages above H0, K = M = 0.
+// two distinct stages above H0 (a spread of ln(H − H0) that is rounding only), K = M = 0.
 void CalcularKMComH0Fixo(CurvaTrecho& curva);
 
 // The numbers of the rows that a power-law fit leaves out (discharge not positive), in

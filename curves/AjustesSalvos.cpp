@@ -153,29 +153,6 @@ bool mesmoConteudo(const AjusteSalvo& a, const AjusteSalvo& b) {
     return true;
 }
 
-std::vector<PontoObrigatorio> lerPontosObrigatorios(Conexao& conexao, int estacao, int curva) {
-    auto todos = lerPontosObrigatorios(conexao, estacao);
-    const auto it = todos.find(curva);
-    return it == todos.end() ? std::vector<PontoObrigatorio>() : std::move(it->second);
-}
-
-std::map<int, std::vector<PontoObrigatorio>> lerPontosObrigatorios(Conexao& conexao, int estacao) {
-    Consulta q(conexao);
-    q.SQL << QStringLiteral("select ponto_obrigatorio, cota, vazao, count(*) as peso")
-          << QStringLiteral("from medida where estacao = :est and ponto_obrigatorio <> 0")
-          << QStringLiteral("group by ponto_obrigatorio, cota, vazao")
-          << QStringLiteral("order by ponto_obrigatorio, cota, vazao");
-    q.definirParametro(QStringLiteral("est"), estacao);
-    q.abrir();
-    std::map<int, std::vector<PontoObrigatorio>> pontos;
-    for (q.primeiro(); !q.eof(); q.proximo())
-        pontos[q.campo(QStringLiteral("ponto_obrigatorio")).comoInteiro()].push_back(
-            {q.campo(QStringLiteral("cota")).comoReal(),
-             q.campo(QStringLiteral("vazao")).comoReal(),
-             q.campo(QStringLiteral("peso")).comoInteiro()});
-    return pontos;
-}
-
 std::vector<ResumoAjusteSalvo> AjustesSalvos::listar(int estacao) {
     Consulta q(conexao_);
     q.SQL << QStringLiteral(
@@ -320,6 +297,20 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
     validar(ajuste);
     const QString nome = ajuste.nome.trimmed();
     Transacao transacao(conexao_);
+    {
+        // Under the write lock: the station cannot go before the rating is stored.
+        Consulta estacao(conexao_);
+        estacao.SQL << QStringLiteral(
+            "select count(*) as total from estacao where IdEstacao = :est");
+        estacao.definirParametro(QStringLiteral("est"), ajuste.estacao);
+        estacao.abrir();
+        if (estacao.campo(QStringLiteral("total")).comoInteiro() == 0)
+            throw ErroEstacaoAusente(
+                QStringLiteral("O ajuste \"%1\" não foi salvo: a sua estação não existe mais no "
+                               "banco de dados.")
+                    .arg(nome),
+                QStringLiteral("Atenção"));
+    }
     if (const auto existente = procurar(ajuste.estacao, nome)) {
         if (!substituir)
             throw ErroLumeno(

@@ -8,12 +8,15 @@
 // points with their section factors and areas, colour, Manning's K, the curve each one
 // continues).
 //
-// Storage: the tables of schema version 2 (data/EsquemaBanco.h). A rating is written or
+// Storage: the tables of schema version 3 (data/EsquemaBanco.h). A rating is written or
 // deleted in one transaction, so a failure leaves the stored ratings as they were. Names
 // are unique per station without regard to case; replacing a rating of the same name
-// happens only when the caller asks for it.
+// happens only when the caller asks for it. A rating is stored only under a station that
+// exists when the transaction writes it: one deleted meanwhile (by another window or
+// program) is refused, never saved where nothing reaches it.
 #pragma once
 
+#include "app/ErroLumeno.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/CurvaTrecho.h"
 #include "hydraulics/Extrapolacao.h"
@@ -23,13 +26,18 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <optional>
 #include <vector>
 
 namespace lumeno {
 
 class Conexao;
+
+// The station of a rating being saved is not in the database (any more).
+class ErroEstacaoAusente : public ErroLumeno {
+public:
+    using ErroLumeno::ErroLumeno;
+};
 
 struct CurvaSalva {
     int numero = 0;
@@ -75,12 +83,6 @@ void copiarParametros(const CurvaTrecho& de, CurvaTrecho& para);
 // (name, period, note and identity are not compared).
 bool mesmoConteudo(const AjusteSalvo& a, const AjusteSalvo& b);
 
-// The mandatory points of curve `curva` of the current adjustment of a station: its
-// temporary Medida rows grouped by stage and discharge, the count being the weight.
-std::vector<PontoObrigatorio> lerPontosObrigatorios(Conexao& conexao, int estacao, int curva);
-// The same for every curve at once, by curve number.
-std::map<int, std::vector<PontoObrigatorio>> lerPontosObrigatorios(Conexao& conexao, int estacao);
-
 class AjustesSalvos {
 public:
     explicit AjustesSalvos(Conexao& conexao) : conexao_(conexao) {}
@@ -96,7 +98,8 @@ public:
     // with the same name is replaced when `substituir`, in the same transaction; otherwise
     // it makes the save fail. Throws ErroLumeno, storing nothing, for an empty name, a
     // period that ends before it starts, a rating without curves, curves not numbered
-    // 1 … n or an extrapolation of a curve the rating does not have.
+    // 1 … n or an extrapolation of a curve the rating does not have, and ErroEstacaoAusente
+    // when the station is not in the database.
     int salvar(const AjusteSalvo& ajuste, bool substituir);
 
     void excluir(int id);

@@ -11,8 +11,15 @@ QString textoLinhas(const QStringList& linhas) {
     return t;
 }
 
+namespace {
+void restringir(Consulta& consulta, const QString& linhas) {
+    if (!linhas.isEmpty())
+        consulta.SQL << QStringLiteral("and ") + linhas;
+}
+}  // namespace
+
 void CalcularExtremos(CurvaTrecho& curva, const QStringList& condicao, Conexao& conexao,
-                      const FormatadorConsulta& formatar) {
+                      const FormatadorConsulta& formatar, const QString& linhas) {
     const QString texto = textoLinhas(condicao);
 
     Consulta extremos(conexao);
@@ -20,6 +27,7 @@ void CalcularExtremos(CurvaTrecho& curva, const QStringList& condicao, Conexao& 
                  << QStringLiteral("from medida") << QStringLiteral("where (Estacao=:est) ");
     if (!texto.isEmpty())
         extremos.SQL << QStringLiteral("and (") + texto + QLatin1Char(')');
+    restringir(extremos, linhas);
     if (formatar)
         formatar(extremos);
     extremos.definirParametro(QStringLiteral("est"), curva.Estacao);
@@ -34,6 +42,7 @@ void CalcularExtremos(CurvaTrecho& curva, const QStringList& condicao, Conexao& 
                  << QStringLiteral("where (Estacao=:est) ");
     if (!texto.isEmpty())
         porVazao.SQL << QStringLiteral(" and ") + texto;
+    restringir(porVazao, linhas);
     porVazao.SQL << QStringLiteral("order by vazao;");
     porVazao.definirParametro(QStringLiteral("est"), curva.Estacao);
     porVazao.abrir();
@@ -57,7 +66,7 @@ std::optional<double> FundoSecao(Conexao& conexao, int estacao) {
 
 bool CriarCurvaTrecho(CurvaTrecho& curva, const QStringList& condicao, int algoritmo, int parametro,
                       std::uint32_t cor, int estacao, Conexao& conexao,
-                      const FormatadorConsulta& formatar) {
+                      const FormatadorConsulta& formatar, const QString& linhas) {
     curva = CurvaTrecho{};
     curva.Algoritmo = algoritmo;
     curva.Estacao = estacao;
@@ -66,7 +75,7 @@ bool CriarCurvaTrecho(CurvaTrecho& curva, const QStringList& condicao, int algor
     curva.H0 = parametro;
     curva.Condicao = condicao;
 
-    CalcularExtremos(curva, condicao, conexao, formatar);
+    CalcularExtremos(curva, condicao, conexao, formatar, linhas);
 
     const QString texto = textoLinhas(condicao);
     Consulta medicoes(conexao);
@@ -74,6 +83,7 @@ bool CriarCurvaTrecho(CurvaTrecho& curva, const QStringList& condicao, int algor
                  << QStringLiteral("from medida where estacao = :est");
     if (!texto.isEmpty())
         medicoes.SQL << QStringLiteral("and (") + texto + QLatin1Char(')');
+    restringir(medicoes, linhas);
     if (formatar)
         formatar(medicoes);
     medicoes.SQL << QStringLiteral("order by numero;");

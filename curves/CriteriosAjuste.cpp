@@ -2,7 +2,6 @@
 
 #include "app/Formato.h"
 #include "curves/CriacaoCurva.h"
-#include "data/Consulta.h"
 
 namespace lumeno {
 
@@ -56,22 +55,6 @@ QString descreverPonto(const PontoObrigatorio& p) {
     return QStringLiteral("cota ") + formatar(p.cota, QStringLiteral("0.00")) +
            QStringLiteral(", vazão ") + formatar(p.vazao, QStringLiteral("0.00")) +
            QStringLiteral(", peso ") + formatar(p.peso, QStringLiteral("0"));
-}
-
-void inserirPontoObrigatorio(Conexao& conexao, int estacao, int curva,
-                             const PontoObrigatorio& ponto, int& contador) {
-    Consulta q(conexao);
-    q.SQL << QStringLiteral("insert into medida (estacao, numero, cota, vazao, ponto_obrigatorio)")
-          << QStringLiteral("values (:estacao, :numero, :cota, :vazao, :curva)");
-    q.definirParametro(QStringLiteral("estacao"), estacao);
-    q.definirParametro(QStringLiteral("cota"), ponto.cota);
-    q.definirParametro(QStringLiteral("vazao"), ponto.vazao);
-    q.definirParametro(QStringLiteral("curva"), curva);
-    for (int i = 0; i < ponto.peso; ++i) {
-        ++contador;
-        q.definirParametro(QStringLiteral("numero"), contador);
-        q.executar();
-    }
 }
 
 QString condicaoCurva(const QStringList& linhas, int estacao, int curva) {

@@ -1,6 +1,7 @@
 // The pieces of a fit by criteria: each criterion of the criteria dialog as an SQL
 // condition on Medida and as the words recorded for the curve, the mandatory points
-// packed as text and stored as temporary measurement rows, and the curve's condition.
+// packed as text (stored as temporary measurement rows by LinhasObrigatorias.h), and the
+// curve's condition.
 #pragma once
 
 #include <QDate>
@@ -10,8 +11,6 @@
 #include <cstdint>
 
 namespace lumeno {
-
-class Conexao;
 
 // The record of a node of the criteria tree.
 struct tDadosItem {
@@ -52,11 +51,6 @@ QString empacotarPonto(const PontoObrigatorio& ponto);
 PontoObrigatorio desempacotarPonto(const QString& texto);
 // "cota 120.00, vazão 3.50, peso 3".
 QString descreverPonto(const PontoObrigatorio& ponto);
-
-// Stores a mandatory point of curve `curva` as `peso` rows of Medida numbered from
-// contador + 1 (the counter is advanced).
-void inserirPontoObrigatorio(Conexao& conexao, int estacao, int curva,
-                             const PontoObrigatorio& ponto, int& contador);
 
 // The condition of a curve by criteria: its criteria lines (already joined with the
 // line " and ") or all the station's real measurements, or the curve's mandatory rows.

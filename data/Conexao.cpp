@@ -4,6 +4,7 @@
 #include "data/Dialeto.h"
 #include "data/EsquemaBanco.h"
 #include "data/LocalizacoesBanco.h"
+#include "data/SessaoPasta.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,22 @@ Conexao::~Conexao() {
     desconectar();
 }
 
+SessaoBanco& Conexao::sessao() {
+    garantirConexao();
+    return *sessao_;
+}
+
+QString Conexao::textoErro(const QSqlError& erro) const {
+    QString texto = dialeto::textoErro(erro, arquivo_);
+    if (versaoEsquema_ < EsquemaBanco::versaoAtual && !dialeto::tabelaAusente(erro).isEmpty())
+        texto += QStringLiteral(
+                     " O arquivo é de uma versão anterior do Lumeno (esquema %1) e não pôde ser "
+                     "atualizado para o esquema %2, pois não pode ser gravado.")
+                     .arg(versaoEsquema_)
+                     .arg(EsquemaBanco::versaoAtual);
+    return texto;
+}
+
 bool Conexao::conectado() const {
     return !pasta_.isEmpty();
 }
@@ -130,8 +147,7 @@ void Conexao::garantirConexao() {
         throw ErroBanco(mensagem);
     };
     if (!banco.open())
-        falhar(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2")
-                   .arg(QDir::toNativeSeparators(arquivo), dialeto::textoErro(banco.lastError())));
+        falhar(dialeto::textoErro(banco.lastError(), arquivo));
     try {
         if (novo) {
             criarEsquema(banco);
@@ -148,10 +164,13 @@ void Conexao::garantirConexao() {
             }
         }
         executar(banco, QStringLiteral("PRAGMA foreign_keys = OFF"));
+        versaoEsquema_ = EsquemaBanco::versao(banco);
     } catch (const ErroBanco& e) {
         falhar(e.mensagem());
     }
     pasta_ = pasta;
+    arquivo_ = arquivo;
+    sessao_ = std::make_unique<SessaoPasta>(pasta);
 }
 
 void Conexao::criarEsquema(QSqlDatabase& banco) {
@@ -170,12 +189,14 @@ void Conexao::desconectar() {
     QSqlDatabase::removeDatabase(nomeConexao_);
     emTransacao_ = false;
     pasta_.clear();
+    arquivo_.clear();
+    versaoEsquema_ = 0;
+    sessao_.reset();
 }
 
 void Conexao::iniciarTransacao() {
     QSqlDatabase b = banco();
-    if (!b.transaction())
-        throw ErroBanco(dialeto::textoErro(b.lastError()));
+    dialeto::iniciarTransacaoEscrita(b);
     emTransacao_ = true;
 }
 
@@ -188,8 +209,7 @@ void Conexao::confirmarTransacao() {
         const QSqlError erro = b.lastError();
         b.rollback();
         emTransacao_ = false;
-        throw ErroBanco(dialeto::textoErro(erro) +
-                        QStringLiteral("\nNada desta operação foi gravado."));
+        throw ErroBanco(textoErro(erro) + QStringLiteral("\nNada desta operação foi gravado."));
     }
     emTransacao_ = false;
 }

@@ -9,9 +9,14 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
+class QSqlError;
+
 namespace lumeno {
 
 class LocalizacoesBanco;
+class SessaoBanco;
 
 class Conexao {
 public:
@@ -36,11 +41,27 @@ public:
     const QString& nomeBanco() const { return nomeBanco_; }
     // The data directory of the open database (empty when closed).
     const QString& pasta() const { return pasta_; }
+    // The database file (empty when closed).
+    const QString& arquivo() const { return arquivo_; }
+    // The schema version of the open database: older than EsquemaBanco::versaoAtual only
+    // when the file could not be brought up to date (it cannot be written).
+    int versaoEsquema() const { return versaoEsquema_; }
+
+    // This program's session on the open database (data/SessaoBanco.h); it ends when the
+    // connection closes.
+    SessaoBanco& sessao();
+
+    // Text of an error of this database for the user: the file, what happened and that
+    // nothing was stored (dialeto::textoErro), and why a table is missing from a file of
+    // an older schema that could not be brought up to date.
+    QString textoErro(const QSqlError& erro) const;
 
     // How long a statement waits for a lock held by another program before it fails
     // (5 s unless changed).
     void definirEsperaOcupado(int milissegundos);
 
+    // Starts a transaction that will write: the write lock is taken at once, waiting for
+    // another program's write as long as any statement does (definirEsperaOcupado).
     void iniciarTransacao();
     // Commits; when the commit fails the transaction is rolled back (nothing of it is
     // kept, the connection stays usable) and ErroBanco is thrown.
@@ -56,6 +77,9 @@ private:
     QString nomeBanco_;
     QString nomeConexao_;
     QString pasta_;
+    QString arquivo_;
+    int versaoEsquema_ = 0;
+    std::unique_ptr<SessaoBanco> sessao_;
     bool emTransacao_ = false;
     int esperaOcupado_ = 5000;
 };

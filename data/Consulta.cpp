@@ -37,11 +37,11 @@ QStringList nomesParametros(const QString& sql) {
     return nomes;
 }
 
-void prepararEAssociar(QSqlQuery& q, const QString& sql,
+void prepararEAssociar(const Conexao& conexao, QSqlQuery& q, const QString& sql,
                        const QMap<QString, QVariant>& parametros) {
     const QString adaptado = dialeto::adaptar(sql);
     if (!q.prepare(adaptado))
-        throw ErroBanco(dialeto::textoErro(q.lastError()));
+        throw ErroBanco(conexao.textoErro(q.lastError()));
     const QStringList nomes = nomesParametros(adaptado);
     for (const QString& nome : nomes) {
         const auto it = parametros.find(nome.toLower());
@@ -86,12 +86,12 @@ void Consulta::abrir() {
     QSqlDatabase banco = conexao_.banco();
     QSqlQuery q(banco);
     q.setForwardOnly(true);
-    prepararEAssociar(q, textoSql(), parametros_);
+    prepararEAssociar(conexao_, q, textoSql(), parametros_);
     if (!q.exec()) {
         const QSqlError erro = q.lastError();
         if (dialeto::violacaoChave(erro))
-            throw ErroViolacaoChave(dialeto::textoErro(erro));
-        throw ErroBanco(dialeto::textoErro(erro));
+            throw ErroViolacaoChave(conexao_.textoErro(erro));
+        throw ErroBanco(conexao_.textoErro(erro));
     }
     const QSqlRecord registro = q.record();
     colunas_.clear();
@@ -133,12 +133,12 @@ void Consulta::reabrir() {
 int Consulta::executar() {
     QSqlDatabase banco = conexao_.banco();
     QSqlQuery q(banco);
-    prepararEAssociar(q, textoSql(), parametros_);
+    prepararEAssociar(conexao_, q, textoSql(), parametros_);
     if (!q.exec()) {
         const QSqlError erro = q.lastError();
         if (dialeto::violacaoChave(erro))
-            throw ErroViolacaoChave(dialeto::textoErro(erro));
-        throw ErroBanco(dialeto::textoErro(erro));
+            throw ErroViolacaoChave(conexao_.textoErro(erro));
+        throw ErroBanco(conexao_.textoErro(erro));
     }
     return q.numRowsAffected();
 }

@@ -2,6 +2,7 @@
 
 #include "app/ErroLumeno.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -148,30 +149,107 @@ bool bancoOcupado(const QSqlError& erro) {
            t.contains(QStringLiteral("database table is locked"), Qt::CaseInsensitive);
 }
 
-QString textoErro(const QSqlError& erro) {
+namespace {
+
+// The engine's primary result code (SQLITE_*), 0 when the error has none.
+int codigoPrimario(const QSqlError& erro) {
+    bool numero = false;
+    const int codigo = erro.nativeErrorCode().toInt(&numero);
+    return numero ? codigo & 0xFF : 0;
+}
+
+}  // namespace
+
+QString tabelaAusente(const QSqlError& erro) {
+    static const QRegularExpression re(QStringLiteral("no such table: (?:\\w+\\.)?(\\w+)"));
+    const auto m = re.match(erro.databaseText());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString textoErro(const QSqlError& erro, const QString& arquivo, const QString& consequencia) {
     if (bancoOcupado(erro))
         return QStringLiteral(
             "O banco de dados está em uso por outro programa. Feche o outro programa (ou "
             "aguarde que ele termine) e tente novamente.");
     if (violacaoChave(erro))
         return QStringLiteral("Key violation.\n%1").arg(erro.databaseText());
+    const QString banco =
+        arquivo.isEmpty()
+            ? QStringLiteral("O banco de dados do Lumeno")
+            : QStringLiteral("O banco de dados \"%1\"").arg(QDir::toNativeSeparators(arquivo));
+    const QString feito =
+        consequencia.isEmpty() ? QStringLiteral("nada foi gravado") : consequencia;
+    enum {
+        Erro = 1,
+        Permissao = 3,
+        SomenteLeitura = 8,
+        Disco = 10,
+        Danificado = 11,
+        Cheio = 13,
+        NaoAbre = 14,
+        NaoEBanco = 26
+    };
+    switch (codigoPrimario(erro)) {
+        case SomenteLeitura:
+        case Permissao:
+            return QStringLiteral(
+                       "%1 está somente para leitura (o arquivo ou a sua pasta não "
+                       "pode ser gravado): %2.")
+                .arg(banco, feito);
+        case Danificado:
+        case NaoEBanco:
+            return QStringLiteral(
+                       "%1 está danificado e não pôde ser lido: %2. Restaure uma cópia "
+                       "de segurança do arquivo.")
+                .arg(banco, feito);
+        case Cheio:
+            return QStringLiteral(
+                       "%1 não pôde crescer, pois o disco está cheio (ou o arquivo "
+                       "chegou ao tamanho máximo): %2.")
+                .arg(banco, feito);
+        case Disco:
+            return QStringLiteral(
+                       "%1 não pôde ser lido ou gravado (erro de entrada e saída do "
+                       "disco): %2.")
+                .arg(banco, feito);
+        case NaoAbre:
+            return QStringLiteral("%1 não pôde ser aberto: %2.").arg(banco, feito);
+        case Erro:
+            if (const QString tabela = tabelaAusente(erro); !tabela.isEmpty())
+                return QStringLiteral("%1 não tem a tabela %2: %3.").arg(banco, tabela, feito);
+            break;
+        default:
+            break;
+    }
     QString t = erro.databaseText();
     if (t.isEmpty())
         t = erro.driverText();
-    return t.isEmpty() ? erro.text() : t;
+    if (t.isEmpty())
+        t = erro.text();
+    return QStringLiteral("%1 recusou a operação (%2): %3.").arg(banco, t, feito);
 }
 
 void executar(QSqlDatabase& banco, const QString& sql) {
     QSqlQuery q(banco);
     if (!q.exec(sql))
-        throw ErroBanco(textoErro(q.lastError()));
+        throw ErroBanco(textoErro(q.lastError(), banco.databaseName()));
 }
 
 QVariant escalar(QSqlDatabase& banco, const QString& sql) {
     QSqlQuery q(banco);
     if (!q.exec(sql))
-        throw ErroBanco(textoErro(q.lastError()));
+        throw ErroBanco(textoErro(q.lastError(), banco.databaseName()));
     return q.next() ? q.value(0) : QVariant();
+}
+
+void iniciarTransacaoEscrita(QSqlDatabase& banco) {
+    // A deferred transaction takes the write lock at its first change; if it has read
+    // before, SQLite cannot wait for another program's write there (that could deadlock) and
+    // fails at once, whatever the busy timeout. Taken at the start, the lock waits as any
+    // statement does.
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw ErroBanco(textoErro(q.lastError(), banco.databaseName()));
 }
 
 }  // namespace lumeno::dialeto

@@ -101,16 +101,28 @@ void passoAjustesSalvos(QSqlDatabase& banco) {
         executar(banco, QLatin1String(sql));
 }
 
+// 4: the owner of a mandatory-point row (curves/LinhasObrigatorias.h): the session of the
+// program that made it and the window within that program; empty for real measurements. The
+// rows an older program left have no owner, which counts as one that is gone. The index
+// holds the mandatory rows only, which are few.
+void passoDonoObrigatorios(QSqlDatabase& banco) {
+    executar(banco, QStringLiteral("ALTER TABLE Medida ADD COLUMN Sessao INTEGER"));
+    executar(banco, QStringLiteral("ALTER TABLE Medida ADD COLUMN Janela INTEGER"));
+    executar(banco, QStringLiteral("CREATE INDEX IF NOT EXISTS in_medida_obrigatoria ON Medida "
+                                   "(Sessao, Janela) WHERE Ponto_obrigatorio <> 0"));
+}
+
 // The step that brings version n − 1 to version n, for n = 2 … versaoAtual.
 using Passo = void (*)(QSqlDatabase&);
-constexpr Passo passos[] = {passoPontoObrigatorio, passoAjustesSalvos};
+constexpr Passo passos[] = {passoPontoObrigatorio, passoAjustesSalvos, passoDonoObrigatorios};
 static_assert(std::size(passos) == EsquemaBanco::versaoAtual - 1, "one step per version");
 
-// Runs `corpo` in a transaction of its own: committed whole, or undone whole.
+// Runs `corpo` in a transaction of its own, which holds the write lock from its start (so
+// another program starting at the same time waits, then finds the work done): committed
+// whole, or undone whole.
 template <class F>
 void emTransacao(QSqlDatabase& banco, F corpo) {
-    if (!banco.transaction())
-        throw ErroBanco(dialeto::textoErro(banco.lastError()));
+    dialeto::iniciarTransacaoEscrita(banco);
     try {
         corpo();
     } catch (...) {
@@ -118,7 +130,7 @@ void emTransacao(QSqlDatabase& banco, F corpo) {
         throw;
     }
     if (!banco.commit()) {
-        const QString erro = dialeto::textoErro(banco.lastError());
+        const QString erro = dialeto::textoErro(banco.lastError(), banco.databaseName());
         banco.rollback();
         throw ErroBanco(erro);
     }
@@ -135,6 +147,9 @@ void aplicarPassos(QSqlDatabase& banco, int de) {
 
 void EsquemaBanco::criar(QSqlDatabase& banco, int idAplicacao) {
     emTransacao(banco, [&] {
+        // Another program may have made it while this one waited for the lock.
+        if (versao(banco) > 0)
+            return;
         for (const char* sql : tabelasHidrometricas)
             executar(banco, QLatin1String(sql));
         executar(banco, QStringLiteral("PRAGMA application_id = %1").arg(idAplicacao));
@@ -145,7 +160,7 @@ void EsquemaBanco::criar(QSqlDatabase& banco, int idAplicacao) {
 int EsquemaBanco::versao(QSqlDatabase& banco) {
     QSqlQuery q(banco);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        throw ErroBanco(dialeto::textoErro(q.lastError()));
+        throw ErroBanco(dialeto::textoErro(q.lastError(), banco.databaseName()));
     return q.value(0).toInt();
 }
 
@@ -163,11 +178,17 @@ void EsquemaBanco::verificar(QSqlDatabase& banco, const QString& arquivo) {
 
 void EsquemaBanco::atualizar(QSqlDatabase& banco, const QString& arquivo) {
     verificar(banco, arquivo);
-    const int atual = versao(banco);
-    if (atual == versaoAtual)
+    if (versao(banco) == versaoAtual)
         return;
-    // A database of version 0 or 1 holds the tables of version 1.
-    emTransacao(banco, [&] { aplicarPassos(banco, std::max(atual, 1)); });
+    emTransacao(banco, [&] {
+        // Read again under the lock: another program may have brought it up to date (or
+        // newer) while this one waited.
+        verificar(banco, arquivo);
+        const int atual = versao(banco);
+        // A database of version 0 or 1 holds the tables of version 1.
+        if (atual < versaoAtual)
+            aplicarPassos(banco, std::max(atual, 1));
+    });
 }
 
 }  // namespace lumeno

@@ -6,11 +6,14 @@
 //      the counter of its keys, an empty Ponto_obrigatorio becoming 0 (what a real
 //      measurement holds);
 //   3  the saved ratings of a station (AjusteSalvo and the tables of its curves, mandatory
-//      points, validity lines and extrapolations; see curves/AjustesSalvos.h).
+//      points, validity lines and extrapolations; see curves/AjustesSalvos.h);
+//   4  the owner of a mandatory-point row of Medida (Sessao, Janela; empty for a real
+//      measurement), see curves/LinhasObrigatorias.h, with an index of those rows.
 // An upgrade changes no value but the empty Ponto_obrigatorio of step 2, and deletes no
-// row. All its steps run in one transaction, so a failed upgrade leaves the file as it
-// was. A database whose version is newer than this program's is refused before anything is
-// written to it.
+// row (mandatory rows left by an older program get no owner: they are cleaned as rows of an
+// adjustment that is gone). All its steps run in one transaction, so a failed upgrade leaves the
+// file as it was. A database whose version is newer than this program's is refused before anything
+// is written to it.
 #pragma once
 
 class QSqlDatabase;
@@ -20,7 +23,7 @@ namespace lumeno {
 
 class EsquemaBanco {
 public:
-    static constexpr int versaoAtual = 3;
+    static constexpr int versaoAtual = 4;
 
     // Makes every table and index of an empty database, marks it with `idAplicacao` and
     // versaoAtual, in one transaction. Throws ErroBanco (nothing made) on failure.

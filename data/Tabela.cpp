@@ -14,19 +14,19 @@ namespace lumeno {
 
 namespace {
 
-QSqlQuery preparar(QSqlDatabase banco, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q(banco);
+QSqlQuery preparar(Conexao& conexao, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(conexao.banco());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroBanco(dialeto::textoErro(q.lastError()));
+        throw ErroBanco(conexao.textoErro(q.lastError()));
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
     return q;
 }
 
-void executar(QSqlQuery& q) {
+void executar(const Conexao& conexao, QSqlQuery& q) {
     if (!q.exec())
-        throw ErroBanco(dialeto::textoErro(q.lastError()));
+        throw ErroBanco(conexao.textoErro(q.lastError()));
 }
 
 QVariant lerValor(const QVariant& v, const QString& tipo) {
@@ -70,9 +70,8 @@ void Tabela::definirMensagemViolacaoChave(const QString& mensagem, const QString
 void Tabela::abrir() {
     if (ativo())
         return;
-    QSqlQuery q =
-        preparar(conexao_.banco(), QStringLiteral("PRAGMA table_info(%1)").arg(nomeTabela_), {});
-    executar(q);
+    QSqlQuery q = preparar(conexao_, QStringLiteral("PRAGMA table_info(%1)").arg(nomeTabela_), {});
+    executar(conexao_, q);
     campos_.clear();
     tipos_.clear();
     tamanhos_.clear();
@@ -146,8 +145,8 @@ bool Tabela::lerRegistro(const QString& condicao, const QVariantList& valores, b
     if (!condicao.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicao;
     sql += clausulaOrdem(inversa) + QStringLiteral(" LIMIT 1");
-    QSqlQuery q = preparar(conexao_.banco(), sql, valores);
-    executar(q);
+    QSqlQuery q = preparar(conexao_, sql, valores);
+    executar(conexao_, q);
     if (!q.next())
         return false;
     rowid_ = q.value(0).toLongLong();
@@ -219,9 +218,9 @@ void Tabela::anterior() {
 int Tabela::totalRegistros() const {
     if (!ativo())
         return 0;
-    QSqlQuery q = preparar(const_cast<Conexao&>(conexao_).banco(),
+    QSqlQuery q = preparar(const_cast<Conexao&>(conexao_),
                            QStringLiteral("SELECT count(*) FROM %1").arg(nomeTabela_), {});
-    executar(q);
+    executar(conexao_, q);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -229,11 +228,11 @@ int Tabela::numeroRegistro() const {
     if (!ativo() || !temRegistro_)
         return 0;
     const QVariantList chave = chaveAtual();
-    QSqlQuery q = preparar(const_cast<Conexao&>(conexao_).banco(),
+    QSqlQuery q = preparar(const_cast<Conexao&>(conexao_),
                            QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3")
                                .arg(nomeTabela_, tupla(camposOrdem()), marcadores(chave.size())),
                            chave);
-    executar(q);
+    executar(conexao_, q);
     return q.next() ? q.value(0).toInt() + 1 : 0;
 }
 
@@ -341,20 +340,20 @@ void Tabela::postar() {
                   .arg(nomeTabela_, atribuicoes.join(QStringLiteral(", ")));
         valores << rowid_;
     }
-    QSqlQuery q = preparar(conexao_.banco(), sql, valores);
+    QSqlQuery q = preparar(conexao_, sql, valores);
     if (!q.exec()) {
         const QSqlError erro = q.lastError();
         if (dialeto::violacaoChave(erro)) {
             cancelar();
             if (!mensagemChave_.isEmpty())
                 throw ErroViolacaoChave(mensagemChave_, tituloChave_);
-            throw ErroViolacaoChave(dialeto::textoErro(erro));
+            throw ErroViolacaoChave(conexao_.textoErro(erro));
         }
         if (dialeto::valorObrigatorioAusente(erro)) {
             const QString campo = erro.databaseText().section('.', -1).trimmed();
             throw ErroBanco(QStringLiteral("O campo '%1' deve ter um valor.").arg(campo));
         }
-        throw ErroBanco(dialeto::textoErro(erro));
+        throw ErroBanco(conexao_.textoErro(erro));
     }
     const qint64 rowid = e == Estado::Inserindo ? q.lastInsertId().toLongLong() : rowid_;
     q.finish();
@@ -385,10 +384,9 @@ void Tabela::excluir() {
         throw ErroBanco(
             QStringLiteral("Não há registro para excluir na tabela %1.").arg(nomeTabela_));
     const QVariantList chave = chaveAtual();
-    QSqlQuery q =
-        preparar(conexao_.banco(),
-                 QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(nomeTabela_), {rowid_});
-    executar(q);
+    QSqlQuery q = preparar(
+        conexao_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(nomeTabela_), {rowid_});
+    executar(conexao_, q);
     q.finish();
     const QString depois = tupla(camposOrdem()) + QStringLiteral(" > ") + marcadores(chave.size());
     const QString antes = tupla(camposOrdem()) + QStringLiteral(" < ") + marcadores(chave.size());

@@ -120,7 +120,8 @@ RetaStevens RegressaoStevens(const std::vector<MedicaoExtrapolacao>& medicoes,
                              const std::vector<double>& fatoresMedicoes) {
     const size_t n = std::min(medicoes.size(), fatoresMedicoes.size());
     double somaQF = 0, somaQ2 = 0, somaQ = 0, somaF = 0;
-    bool vazoesIguais = true;
+    // The same sums of magnitudes: what the rounding of the sums is measured against.
+    double somaQFAbs = 0, somaQAbs = 0, somaFAbs = 0;
     for (size_t i = 0; i < n; ++i) {
         const double q = medicoes[i].vazao;
         const double f = fatoresMedicoes[i];
@@ -128,20 +129,26 @@ RetaStevens RegressaoStevens(const std::vector<MedicaoExtrapolacao>& medicoes,
         somaQ2 += q * q;
         somaQ += q;
         somaF += f;
-        vazoesIguais = vazoesIguais && q == medicoes[0].vazao;
+        somaQFAbs += std::fabs(q * f);
+        somaQAbs += std::fabs(q);
+        somaFAbs += std::fabs(f);
     }
     const double dn = static_cast<double>(n);
     const double denominador = dn * somaQ2 - somaQ * somaQ;
-    // Equal discharges can leave a rounding residue instead of an exact zero.
-    if (vazoesIguais || denominador == 0)
+    // Equal discharges leave a rounding residue instead of an exact zero.
+    if (n == 0 || nuloNoArredondamento(denominador, dn * somaQ2 + somaQAbs * somaQAbs, n))
         throw ErroLumeno(
             QStringLiteral("Não é possível extrapolar por Stevens: todas as medições têm a mesma "
                            "vazão, e a reta entre vazão e fator de seção fica indeterminada."),
             atencao);
+    // So do equal section factors (measurements at one stage, or without measured areas)
+    // in the slope's numerator.
+    const double numerador = dn * somaQF - somaQ * somaF;
     RetaStevens reta;
-    reta.b = (dn * somaQF - somaQ * somaF) / denominador;
+    reta.b = numerador / denominador;
     reta.a = (somaQ2 * somaF - somaQ * somaQF) / denominador;
-    if (reta.b == 0 || !std::isfinite(reta.b) || !std::isfinite(reta.a))
+    if (nuloNoArredondamento(numerador, dn * somaQFAbs + somaQAbs * somaFAbs, n) ||
+        !std::isfinite(reta.b) || !std::isfinite(reta.a))
         throw ErroLumeno(
             QStringLiteral("Não é possível extrapolar por Stevens: o fator de seção das medições "
                            "não varia com a vazão (inclinação nula). Verifique a seção "

@@ -18,9 +18,12 @@
 //   K_i = Q_i / F_i, is offered as a guide, except for measurements with F_i = 0, which
 //   have none. K = 0 gives 30 points of zero discharge.
 // Decided edge cases: every measurement with the same discharge (the Stevens denominator
-//   n·ΣQ² − (ΣQ)² is zero) and a zero Stevens slope are refused with ErroLumeno naming the
-//   cause; so is any computed discharge that is not a finite number. Nothing is returned
-//   half done: a refused extrapolation leaves no record.
+//   n·ΣQ² − (ΣQ)² is zero) and a zero Stevens slope (every measurement with the same
+//   section factor: the numerator n·ΣQF − ΣQ·ΣF is zero) are refused with ErroLumeno naming
+//   the cause — zero meaning zero but for the rounding of the sums (nuloNoArredondamento),
+//   which leaves a residue of about 1e-16 that would otherwise make a slope and discharges
+//   of 1e17 m³/s; so is any computed discharge that is not a finite number. Nothing is
+//   returned half done: a refused extrapolation leaves no record.
 #pragma once
 
 #include "hydraulics/GeometriaSecao.h"

@@ -24,7 +24,9 @@ void executarRegistro(QSqlQuery& q, int registro, const QString& repetido) {
     if (dialeto::violacaoChave(erro))
         throw ErroViolacaoChave(
             QStringLiteral("%1; nada foi importado (registro %2)").arg(repetido).arg(registro));
-    throw ErroBanco(QStringLiteral("%1 (registro %2)").arg(dialeto::textoErro(erro)).arg(registro));
+    QString texto = dialeto::textoErro(erro, QString(), QStringLiteral("nada foi importado"));
+    texto.chop(texto.endsWith(QLatin1Char('.')) ? 1 : 0);
+    throw ErroBanco(QStringLiteral("%1 (registro %2).").arg(texto).arg(registro));
 }
 
 std::optional<int> estacaoPorCodigo(Conexao& conexao, int codigo) {

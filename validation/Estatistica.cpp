@@ -1,6 +1,7 @@
 #include "validation/Estatistica.h"
 
 #include "app/ErroLumeno.h"
+#include "curves/AjusteCurva.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +146,7 @@ ResultadoTeste TesteSinais(const std::vector<double>& desvios) {
 
 ResultadoTeste TesteSequencias(const std::vector<double>& desvios) {
     ResultadoTeste r;
-    r.limite = zCritico;
+    r.limite = zCriticoUnilateral;
     int anterior = 0;
     for (double d : desvios) {
         const int s = sinal(d);
@@ -159,8 +160,8 @@ ResultadoTeste TesteSequencias(const std::vector<double>& desvios) {
     if (r.n < minimoAmostra)
         return r;
     const double n = r.n;
-    r.estatistica = (std::fabs(r.contagem - (n - 1) / 2) - 0.5) / (0.5 * std::sqrt(n - 1));
-    r.veredito = r.estatistica < zCritico ? Veredito::Passa : Veredito::NaoPassa;
+    r.estatistica = ((n - 1) / 2 - r.contagem - 0.5) / (0.5 * std::sqrt(n - 1));
+    r.veredito = r.estatistica < r.limite ? Veredito::Passa : Veredito::NaoPassa;
     return r;
 }
 
@@ -174,9 +175,14 @@ ResultadoTeste TesteVies(const std::vector<double>& percentuais) {
     for (double p : percentuais)
         soma += p;
     r.media = soma / n;
-    double quadrados = 0;
-    for (double p : percentuais)
+    double quadrados = 0, soma2 = 0;
+    for (double p : percentuais) {
         quadrados += (p - r.media) * (p - r.media);
+        soma2 += p * p;
+    }
+    // Equal deviations leave the rounding of the mean as their spread: none.
+    if (nuloNoArredondamento(quadrados, soma2, percentuais.size()))
+        quadrados = 0;
     r.erroPadrao = std::sqrt(quadrados / (n - 1)) / std::sqrt(n);
     r.limite = TCritico95(n - 1);
     if (r.erroPadrao > 0)

@@ -91,10 +91,11 @@ ValidacaoCurva ValidarCurva(const CurvaTrecho& curva) {
         m.vazao = linha.vazao;
         m.vazaoCalculada = qc;
         m.desvioLog = std::log(linha.vazao) - std::log(qc);
+        m.desvioRelativo = (linha.vazao - qc) / qc * 100;
         m.percentual = (qc - linha.vazao) / linha.vazao * 100;
         // A measurement on the curve but for the rounding of the arithmetic has no sign.
         if (std::fabs(m.desvioLog) < desvioNulo)
-            m.desvioLog = m.percentual = 0;
+            m.desvioLog = m.desvioRelativo = m.percentual = 0;
         v.medicoes.push_back(m);
     }
 
@@ -118,7 +119,11 @@ ValidacaoCurva ValidarCurva(const CurvaTrecho& curva) {
             quadrados += x * x;
         }
         v.somaQuadradosLn = quadrados;
-        if (quadrados > 0) {
+        // Rows at one stage leave only the rounding of the mean in the sum: no band.
+        const bool cotasDistintas =
+            std::any_of(v.medicoes.begin(), v.medicoes.end(),
+                        [&](const MedicaoValidada& m) { return m.cota != v.medicoes[0].cota; });
+        if (cotasDistintas && quadrados > 0) {
             v.tFaixa = TCritico95(N - 2);
             v.possuiFaixa = true;
         }
@@ -129,7 +134,7 @@ ValidacaoCurva ValidarCurva(const CurvaTrecho& curva) {
     percentuais.reserve(static_cast<size_t>(N));
     for (const MedicaoValidada& m : v.medicoes) {
         desvios.push_back(m.desvioLog);
-        percentuais.push_back(m.percentual);
+        percentuais.push_back(m.desvioRelativo);
     }
     v.sinais = TesteSinais(desvios);
     v.vies = TesteVies(percentuais);
@@ -264,12 +269,13 @@ std::vector<LinhaValidacao> DescreverValidacao(const ValidacaoCurva& v) {
               .arg(v.sinais.contagem)
               .arg(v.sinais.n)
               .arg(numeroValidacao(v.sinais.estatistica), numeroValidacao(v.sinais.limite)));
-    teste(
-        QStringLiteral("Teste de sequências"), v.sequencias, v.sequencias.contagem,
-        QStringLiteral("%1 mudanças de sinal em %2, por cota; z = %3 (limite %4)")
-            .arg(v.sequencias.contagem)
-            .arg(v.sequencias.n)
-            .arg(numeroValidacao(v.sequencias.estatistica), numeroValidacao(v.sequencias.limite)));
+    teste(QStringLiteral("Teste de sequências"), v.sequencias, v.sequencias.contagem,
+          QStringLiteral("%1 mudanças de sinal em %2, por cota; z = %3 (limite %4, unilateral: "
+                         "poucas mudanças)")
+              .arg(v.sequencias.contagem)
+              .arg(v.sequencias.n)
+              .arg(numeroValidacao(v.sequencias.estatistica),
+                   numeroValidacao(v.sequencias.limite, 3)));
     teste(QStringLiteral("Teste de viés"), v.vies, v.vies.n,
           QStringLiteral("média %1 % ± %2 %; t = %3 (limite %4)")
               .arg(numeroValidacao(v.vies.media), numeroValidacao(v.vies.erroPadrao),

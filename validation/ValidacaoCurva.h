@@ -6,17 +6,19 @@
 // Rows used: measurements (mandatory-point rows are weights, not measurements, and stay
 //   out) with Q > 0 whose computed discharge Qc is positive — for a power law, those above
 //   h0 (h/100 > H0). N is their number; d_i = ln Q_i − ln Qc_i (positive when the
-//   measurement lies above the curve); the percentage deviation is (Qc − Q)/Q × 100, the
-//   figure of the deviations listing. A |d_i| below 1e-12 is the rounding of the arithmetic
-//   on a measurement that lies on the curve: it counts as 0 (no sign, no spread).
+//   measurement lies above the curve); the relative deviation of ISO 1100-2 is
+//   100·(Q − Qc)/Qc (positive above the curve too); the percentage of the deviations
+//   listing, (Qc − Q)/Q × 100, is kept beside them. A |d_i| below 1e-12 is the rounding of
+//   the arithmetic on a measurement that lies on the curve: it counts as 0 (no sign, no
+//   spread).
 // Standard error of estimate: Se = √(Σ d_i² / (N − p)), p = 2 for a power law (the
 //   practice for ratings) and the number of coefficients (degree + 1) for a polynomial;
 //   as a percentage 100·Se. Needs N > p.
 // Mean relation (power law only), h in cm, x = ln(h/100 − H0):
 //   S_mr(h) = Se·√(1/N + (x − x̄)² / Σ (x_i − x̄)²), the 95 % band
 //   ln Qc(h) ± t(0.975; N − 2)·S_mr(h). Needs Se and rows at two different stages.
-// Tests (Estatistica.h): signs of d_i; runs of the signs of d_i with the rows in stage
-//   order (measurement number on equal stages); bias of the percentage deviations.
+// Tests (Estatistica.h), one sign convention: signs of d_i; runs of the signs of d_i with
+//   the rows in stage order (measurement number on equal stages); bias of 100·(Q − Qc)/Qc.
 // Outliers: |d_i| > 2·Se (a warning) and |d_i| > 3·Se (marked on the chart); judged with
 //   the tests, from minimoAmostra rows on.
 // A curve without a usable fit (K = 0, or a polynomial whose fit failed) leaves no row
@@ -49,7 +51,8 @@ struct MedicaoValidada {
     double vazao = 0;           // m³/s, measured
     double vazaoCalculada = 0;  // m³/s, the curve's
     double desvioLog = 0;       // ln Q − ln Qc
-    double percentual = 0;      // (Qc − Q)/Q × 100
+    double desvioRelativo = 0;  // 100·(Q − Qc)/Qc, the bias test's
+    double percentual = 0;      // (Qc − Q)/Q × 100, the deviations listing's
     Atipica atipica = Atipica::Nao;
 };
 

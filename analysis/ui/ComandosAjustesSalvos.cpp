@@ -15,8 +15,10 @@
 #include "components/ArvoreFormatada.h"
 #include "components/PainelGrafico.h"
 #include "curves/CriacaoCurva.h"
+#include "curves/LinhasObrigatorias.h"
 #include "curves/TracadoCurva.h"
 #include "data/TDM.h"
+#include "import/GravacaoImportacao.h"
 
 #include <QAction>
 #include <QMenu>
@@ -89,7 +91,7 @@ ComandosAjustesSalvos::~ComandosAjustesSalvos() = default;
 AjusteSalvo ComandosAjustesSalvos::ConteudoAtual() {
     AjusteSalvo a;
     a.estacao = tela_.Estacao();
-    auto obrigatorios = lerPontosObrigatorios(contexto_.dm.conexao(), a.estacao);
+    auto obrigatorios = tela_.Obrigatorias().ler(a.estacao);
     for (int n = 1; n <= tela_.TotalCurvas; ++n) {
         const CurvaTrecho& c = tela_.Trechos[static_cast<size_t>(n)];
         CurvaSalva s;
@@ -162,11 +164,50 @@ bool ComandosAjustesSalvos::SalvarAjuste() {
         ajuste.validoAte = ate;
         ajuste.observacao = observacao;
         ajuste.salvoEm = QDateTime::currentDateTime();
-        ajuste.id = salvos.salvar(ajuste, existente.has_value());
+        try {
+            ajuste.id = salvos.salvar(ajuste, existente.has_value());
+        } catch (const ErroEstacaoAusente&) {
+            if (!SalvarNaEstacaoRecriada(ajuste))
+                return false;
+        }
         atual_ = std::move(ajuste);
         mostrarNome();
         return true;
     }
+}
+
+bool ComandosAjustesSalvos::SalvarNaEstacaoRecriada(AjusteSalvo& ajuste) {
+    // The station as the window opened it (the station list keeps its row).
+    const Consulta& estacoes = contexto_.dm.qu_estacao1;
+    const int codigo = estacoes.campo(QStringLiteral("Codigo")).comoInteiro();
+    const QString estacao = (QString::number(codigo) + QLatin1Char(' ') +
+                             estacoes.campo(QStringLiteral("Descricao")).comoTexto())
+                                .trimmed();
+    const QString excluida =
+        QStringLiteral(
+            "A estação %1 foi excluída do banco de dados depois que esta janela a "
+            "abriu (por outra janela ou outro programa).")
+            .arg(estacao);
+    Conexao& conexao = contexto_.dm.conexao();
+    const auto recriada = estacaoPorCodigo(conexao, codigo);
+    Interacao& interacao = contexto_.interacao;
+    if (!recriada) {
+        interacao.mensagem(
+            excluida + QStringLiteral(" O ajuste \"%1\" não foi salvo.").arg(ajuste.nome), atencao);
+        return false;
+    }
+    if (!interacao.pergunta(
+            excluida + QStringLiteral(" Uma estação com o código %1 foi cadastrada de novo. "
+                                      "Deseja salvar o ajuste \"%2\" nela?")
+                           .arg(codigo)
+                           .arg(ajuste.nome),
+            atencao))
+        return false;
+    ajuste.estacao = *recriada;
+    for (CurvaSalva& s : ajuste.curvas)
+        s.curva.Estacao = *recriada;
+    ajuste.id = AjustesSalvos(conexao).salvar(ajuste, false);
+    return true;
 }
 
 std::optional<int> ComandosAjustesSalvos::escolher(const QString& titulo) {
@@ -244,10 +285,11 @@ void ComandosAjustesSalvos::Abrir(const AjusteSalvo& ajuste) {
         tela_.Grafico->removerUltimo();
         // Its mandatory points back as the temporary rows its condition selects.
         for (const PontoObrigatorio& p : s.pontos)
-            inserirPontoObrigatorio(conexao, estacao, n, p, tela_.ContadorObrigatorios);
+            tela_.Obrigatorias().inserir(estacao, n, p, tela_.ContadorObrigatorios);
         CurvaTrecho& curva = tela_.Trechos[static_cast<size_t>(n)];
-        CriarCurvaTrecho(curva, s.condicao, s.curva.Algoritmo, s.curva.Grau, s.curva.Cor, estacao,
-                         conexao, [this](Consulta& q) { tela_.FormatQuery(q); });
+        CriarCurvaTrecho(
+            curva, s.condicao, s.curva.Algoritmo, s.curva.Grau, s.curva.Cor, estacao, conexao,
+            [this](Consulta& q) { tela_.FormatQuery(q); }, tela_.Obrigatorias().filtro());
         // The saved parameters and ranges, not a new fit.
         copiarParametros(s.curva, curva);
         // A curve drawn when it was saved that no longer selects two measurements.

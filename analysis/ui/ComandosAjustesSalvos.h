@@ -96,6 +96,10 @@ private:
     bool ConfirmarDescarte(const QString& pergunta);
     // The station's saved ratings in the list dialog; the id chosen, or none.
     std::optional<int> escolher(const QString& titulo);
+    // The window's station was deleted (by another window or program) after the window
+    // opened it: says so and, when a station of the same code exists again, offers to save
+    // under it. True when the rating was saved there (its station and id set).
+    bool SalvarNaEstacaoRecriada(AjusteSalvo& ajuste);
     void desenhar(const AjusteSalvo& ajuste);
     void mostrarNome();
 

@@ -11,6 +11,7 @@
 #include "app/ui/Figuras.h"
 #include "app/ui/Interacao.h"
 #include "curves/CriteriosExclusao.h"
+#include "curves/LinhasObrigatorias.h"
 #include "data/TDM.h"
 
 #include <QGridLayout>
@@ -264,15 +265,11 @@ void TGraficos::prepararMedidas() {
     Consulta& medidas = contexto_.dm.qu_medida1;
     medidas.fechar();
     medidas.SQL = TDM::textoBaseMedida1();
+    // The measurements only: a curve-adjustment window (of this program or another) may
+    // hold mandatory-point rows of the station, which are its own.
+    medidas.SQL.insert(medidas.SQL.size() - 1, QStringLiteral("and medida.ponto_obrigatorio = 0"));
     contexto_.criterios.FormatQuery(medidas);
     medidas.definirParametro(QStringLiteral("est"), estacao_);
-}
-
-void TGraficos::apagarLinhasObrigatorias() {
-    auto q = contexto_.dm.novaConsulta();
-    q->SQL << QStringLiteral("delete from medida where estacao = :est and ponto_obrigatorio <> 0");
-    q->definirParametro(QStringLiteral("est"), estacao_);
-    q->executar();
 }
 
 void TGraficos::Inicializar() {
@@ -298,8 +295,9 @@ void TGraficos::Inicializar() {
     mniLegenda->clear();
     Extremos = {};
     CotaMinMedicoes = 0;
-    // 3. The station's section and measurements.
-    apagarLinhasObrigatorias();
+    // 3. The station's section and measurements (mandatory-point rows that an adjustment
+    // which is gone left behind are deleted; a live one's are not read).
+    LinhasObrigatorias::apagarAbandonadas(dm.conexao());
     dm.qu_ponto1.fechar();
     dm.qu_ponto1.definirParametro(QStringLiteral("est"), estacao_);
     dm.qu_ponto1.abrir();
@@ -635,9 +633,8 @@ void TGraficos::GerarLumeno() {
     Consulta& medidas = contexto_.dm.qu_medida1;
     const QVariant atual = medidas.valor(QStringLiteral("numero"));
     contexto_.interacao.executar(*PontosLumeno);
-    // The curve-adjustment window, if it was opened, closed the measurements and may have
-    // left mandatory-point rows; back on the measurement that the charts mark.
-    apagarLinhasObrigatorias();
+    // The curve-adjustment window, if it was opened, closed the measurements; back on the
+    // measurement that the charts mark.
     prepararMedidas();
     medidas.abrir();
     if (!medidas.localizar(QStringLiteral("numero"), atual))

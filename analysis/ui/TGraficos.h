@@ -160,12 +160,10 @@ private:
     void criarMenu();
     void criarRodape();
     void atualizarRodape();
-    // The measurement query as the window reads it: the base statement with the exclusion
-    // criteria in force, on the window's station.
+    // The measurement query as the window reads it: the base statement, limited to the
+    // measurements (no mandatory-point rows of an adjustment), with the exclusion criteria
+    // in force, on the window's station.
     void prepararMedidas();
-    // Mandatory-point rows exist only while an adjustment is open; any left behind would
-    // show here as measurements.
-    void apagarLinhasObrigatorias();
     // Draws the current measurement on every chart: an ordinary mark in the current
     // colour, then the red disc; repaints.
     void marcarAtual();

@@ -25,6 +25,7 @@
 #include "curves/CriacaoCurva.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/CriteriosExclusao.h"
+#include "curves/LinhasObrigatorias.h"
 #include "curves/RelacaoVazoes.h"
 #include "curves/TracadoCurva.h"
 #include "curves/ui/TAjusteFixo.h"
@@ -64,7 +65,8 @@ TTelaMedicao::TTelaMedicao(Contexto& contexto, DadosEstacao& dados, QWidget* pai
     : QDialog(pai),
       contexto_(contexto),
       dados_(dados),
-      extrapolacao_(std::make_unique<ComandosExtrapolacao>(contexto, *this)) {
+      extrapolacao_(std::make_unique<ComandosExtrapolacao>(contexto, *this)),
+      obrigatorias_(std::make_unique<LinhasObrigatorias>(contexto.dm.conexao())) {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -325,6 +327,15 @@ void TTelaMedicao::FormatQuery(Consulta& consulta) {
     contexto_.criterios.FormatQuery(consulta);
 }
 
+void TTelaMedicao::RestaurarConsulta(bool exclusoes) {
+    Consulta& medidas = contexto_.dm.qu_medida1;
+    medidas.SQL = TDM::textoBaseMedida1();
+    // Before the ordering line, which stays last.
+    medidas.SQL.insert(medidas.SQL.size() - 1, QStringLiteral("and ") + obrigatorias_->filtro());
+    if (exclusoes)
+        FormatQuery(medidas);
+}
+
 void TTelaMedicao::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // The window loads when it is opened. The show event of a restore (after the window
@@ -341,13 +352,8 @@ void TTelaMedicao::FormShow() {
     const QString codigo = estacoes.campo(QStringLiteral("Codigo")).comoTexto();
     const QString descricao = estacoes.campo(QStringLiteral("Descricao")).comoTexto();
 
-    // 1. Mandatory rows left by the previous adjustment.
-    {
-        auto q = dm.novaConsulta();
-        q->SQL << QStringLiteral("delete from medida where estacao = %1 and ponto_obrigatorio <> 0")
-                      .arg(estacao_);
-        q->executar();
-    }
+    // 1. Mandatory rows left by the previous adjustment (another window's stay).
+    obrigatorias_->apagar();
     // 2.
     ContadorObrigatorios = 9999;
     arrastando_ = redimensionando_ = peloTopoOuEsquerda_ = false;
@@ -356,8 +362,8 @@ void TTelaMedicao::FormShow() {
     Consulta& medidas = dm.qu_medida1;
     medidas.fechar();
     if (ReiniciarConsulta) {
-        medidas.SQL = TDM::textoBaseMedida1();
-        ReiniciarConsulta = false;
+        RestaurarConsulta(ManterExclusoes);
+        ReiniciarConsulta = ManterExclusoes = false;
     }
     // 4.
     QString titulo =
@@ -465,7 +471,8 @@ void TTelaMedicao::TracarPontosSecao() {
         return;
     auto extremos = contexto_.dm.novaConsulta();
     extremos->SQL << QStringLiteral("select max(cota),min(cota),max(vazao),min(vazao)")
-                  << QStringLiteral("from medida where (estacao=:est) ");
+                  << QStringLiteral("from medida where (estacao=:est) ")
+                  << QStringLiteral("and ") + obrigatorias_->filtro();
     FormatQuery(*extremos);
     extremos->definirParametro(QStringLiteral("est"), estacao_);
     extremos->abrir();
@@ -635,9 +642,9 @@ int TTelaMedicao::AjustarETracar(int numero, const QStringList& condicao,
 
 bool TTelaMedicao::CriarCurva(int numero, const QStringList& condicao, int algoritmo, int parametro,
                               std::uint32_t cor) {
-    return CriarCurvaTrecho(Trechos[static_cast<size_t>(numero)], condicao, algoritmo, parametro,
-                            cor, estacao_, contexto_.dm.conexao(),
-                            [this](Consulta& q) { FormatQuery(q); });
+    return CriarCurvaTrecho(
+        Trechos[static_cast<size_t>(numero)], condicao, algoritmo, parametro, cor, estacao_,
+        contexto_.dm.conexao(), [this](Consulta& q) { FormatQuery(q); }, obrigatorias_->filtro());
 }
 
 int TTelaMedicao::AjustarCriada(int numero, const QStringList& descricao) {
@@ -714,6 +721,7 @@ void TTelaMedicao::AbrirComCurvas(std::vector<DefinicaoCurva> definicoes) {
     CurvasPendentes = std::move(definicoes);
     GerarAoMostrar = true;
     ReiniciarConsulta = true;
+    ManterExclusoes = true;
     contexto_.interacao.executar(*this);
 }
 
@@ -743,7 +751,7 @@ void TTelaMedicao::ReconstruirLegenda() {
 
 void TTelaMedicao::MontaDadosCurva(const QStringList& validade, const QStringList& notas) {
     dados_.MontaDadosCurva(Trechos[static_cast<size_t>(TotalCurvas)], TotalCurvas, validade,
-                           contexto_.dm.conexao(), notas);
+                           contexto_.dm.conexao(), notas, obrigatorias_->filtro());
     if (contexto_.frmDadosEstacao)
         contexto_.frmDadosEstacao->Atualizar();
 }
@@ -895,8 +903,7 @@ void TTelaMedicao::Seleodeparmetros1Click() {
         const int numero = TotalCurvas;
         const CriteriosDaCurva criterios = dialogo.criterios();
         for (const PontoObrigatorio& ponto : criterios.pontos)
-            inserirPontoObrigatorio(contexto_.dm.conexao(), estacao_, numero, ponto,
-                                    ContadorObrigatorios);
+            obrigatorias_->inserir(estacao_, numero, ponto, ContadorObrigatorios);
         const QString condicao = condicaoCurva(criterios.condicoes, estacao_, numero);
         CriarCurva(numero, {condicao}, dialogo.Algoritmo, dialogo.Parametro, criterios.cor);
         if (Trechos[static_cast<size_t>(numero)].totalLinhas() >= 2) {
@@ -932,12 +939,7 @@ bool TTelaMedicao::DevolverCurvaCurta(int numero) {
     }
     // Nothing of the curve was drawn or recorded: its rows go, and so do its mandatory
     // rows (which exclusion criteria may have kept out of its selection).
-    auto q = contexto_.dm.novaConsulta();
-    q->SQL << QStringLiteral(
-        "delete from medida where estacao = :est and ponto_obrigatorio = :curva");
-    q->definirParametro(QStringLiteral("est"), estacao_);
-    q->definirParametro(QStringLiteral("curva"), numero);
-    q->executar();
+    obrigatorias_->apagarCurva(estacao_, numero);
     LiberarCurvaTrecho(curva);
     --TotalCurvas;
     return true;
@@ -951,7 +953,7 @@ void TTelaMedicao::om_ExcluirPontosClick() {
     FormShow();
     contexto_.interacao.executar(*contexto_.CriterioExclusao);
     Consulta& medidas = contexto_.dm.qu_medida1;
-    FormatQuery(medidas);
+    RestaurarConsulta(true);
     Grafico->limpar();
     Grafico->definirFundo(palette().color(QPalette::Window));
     medidas.reabrir();
@@ -1097,6 +1099,9 @@ void TTelaMedicao::fechar() {
     for (int i = 1; i <= TotalCurvas; ++i)
         LiberarCurvaTrecho(Trechos[static_cast<size_t>(i)]);
     semMedicoes_ = false;
+    // The adjustment is over: its mandatory rows go (a failure is shown; the next load of
+    // this window, or the end of the program, disposes of them).
+    executarComando(contexto_.interacao, [this] { obrigatorias_->apagar(); });
 }
 
 void TTelaMedicao::done(int resultado) {

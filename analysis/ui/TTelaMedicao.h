@@ -34,6 +34,7 @@ class ComandosExtrapolacao;
 class ComandosValidacao;
 class Consulta;
 class DadosEstacao;
+class LinhasObrigatorias;
 class PainelGrafico;
 
 class TTelaMedicao : public QDialog {
@@ -65,6 +66,10 @@ public:
     std::vector<std::optional<double>> KMedicoes;
     lumeno::TabelaDesvios TabelaDesvios;
     bool ReiniciarConsulta = true;
+    // With ReiniciarConsulta, the restored measurement query keeps the exclusion criteria
+    // (the curves of point sets are fitted without the excluded measurements; the window's
+    // list, summary and deviations leave them out too).
+    bool ManterExclusoes = false;
     bool GerarAoMostrar = false;
     std::vector<DefinicaoCurva> CurvasPendentes;
     // The next load shows the equations panel (once), as "Mostrar equações de curvas" does.
@@ -81,7 +86,8 @@ public:
     QPointF PosicaoMouse;
 
     // --- Operations ---------------------------------------------------------------------
-    // The load sequence: deletes leftover mandatory rows, reopens the station's
+    // The load sequence: deletes the adjustment's mandatory rows (and those of adjustments
+    // that are gone, LinhasObrigatorias::apagar), reopens the station's
     // measurements and section, draws them, resets curves, deviations and summary, and
     // fits the pending definitions when asked to. Runs when the window is opened (not
     // when it is restored after being minimised) and when a command starts over.
@@ -113,7 +119,8 @@ public:
     void GerarCurvas();
     // Opens the window modally for the station of the station list with curve definitions
     // to fit when it loads (the point sets of the data-analysis window): the measurement
-    // query's text is restored and the definitions are fitted in order.
+    // query's text is restored with the exclusion criteria in force, and the definitions
+    // are fitted in order.
     void AbrirComCurvas(std::vector<DefinicaoCurva> definicoes);
     void GeraLegenda(int numero);
     // Clears the equations panel, adds the header and the equation of every curve.
@@ -121,6 +128,12 @@ public:
     void MontaDadosCurva(const QStringList& validade, const QStringList& notas = {});
     // Appends the exclusion clauses to a measurement statement.
     void FormatQuery(Consulta& consulta);
+    // The measurement query's text restored: the base statement, restricted to the rows
+    // this adjustment sees (the real measurements and its own mandatory rows), with the
+    // exclusion clauses when `exclusoes`.
+    void RestaurarConsulta(bool exclusoes);
+    // The mandatory-point rows of this window's adjustment.
+    LinhasObrigatorias& Obrigatorias() { return *obrigatorias_; }
     // Takes the next curve number; false (with a message) when 100 curves are in use.
     bool ReservarCurva();
     // The IdEstacao of the window's station.
@@ -220,7 +233,8 @@ public:
     QAction* pop_VoltarZoom;
 
     // Closing: the measurement query closes, the section view too, the exclusion
-    // criteria are cleared and the curves released.
+    // criteria are cleared, the curves released and the adjustment's mandatory rows
+    // deleted.
     void done(int resultado) override;
     // Closing by the user (title bar, Esc, close()): curves fitted since the last save are
     // offered for saving first, and Cancelar keeps the window open.
@@ -253,6 +267,7 @@ private:
     std::unique_ptr<ComandosValidacao> validacao_;
     std::unique_ptr<ComandosAjustesSalvos> ajustesSalvos_;
     std::unique_ptr<ComandosDiagnosticoH0> diagnosticoH0_;
+    std::unique_ptr<LinhasObrigatorias> obrigatorias_;
     int estacao_ = 0;
     bool semMedicoes_ = false;
     // Dragging and resizing the equations panel.

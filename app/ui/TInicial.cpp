@@ -88,7 +88,7 @@ TInicial::TInicial(Interacao& interacao, TDM& dm, LocalizacoesBanco& localizacoe
     contexto_.frmDadosEstacao =
         new TfrmDadosEstacao(contexto_, dadosEstacao_, *contexto_.TelaMedicao);
     contexto_.DadosCotaExtrapolacao = new TDadosCotaExtrapolacao(contexto_, this);
-    contexto_.DigitarKManning = new TDigitarKManning(this);
+    contexto_.DigitarKManning = new TDigitarKManning(interacao, this);
     contexto_.ImportaDados = new TImportaDados(this);
     importadorHidro_ = std::make_unique<ImportadorHidro>(contexto_, this);
     auto* pontoObrigatorio = new TDigitarPontoObrigatorio(interacao, this);

@@ -1,5 +1,7 @@
 #include "hydraulics/ui/TDigitarKManning.h"
 
+#include "app/ErroLumeno.h"
+#include "app/ui/Comando.h"
 #include "components/EditorNumero.h"
 #include "components/PainelGrafico.h"
 
@@ -10,7 +12,8 @@
 
 namespace lumeno {
 
-TDigitarKManning::TDigitarKManning(QWidget* pai) : QDialog(pai) {
+TDigitarKManning::TDigitarKManning(Interacao& interacao, QWidget* pai)
+    : QDialog(pai), interacao_(interacao) {
     setWindowTitle(QStringLiteral("Selecione o parâmetro K para o processo de Manning"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -56,6 +59,21 @@ void TDigitarKManning::showEvent(QShowEvent* e) {
 
 double TDigitarKManning::K() const {
     return k->valor();
+}
+
+void TDigitarKManning::verificarK() const {
+    if (K() < 0)
+        throw ErroConversao(QStringLiteral("O valor de K deve ser positivo (ou zero)."));
+}
+
+void TDigitarKManning::accept() {
+    if (executarComando(interacao_, [this] { verificarK(); }))
+        QDialog::accept();
+}
+
+void TDigitarKManning::reject() {
+    if (executarComando(interacao_, [this] { verificarK(); }))
+        QDialog::reject();
 }
 
 void TDigitarKManning::definirMedicoesSemK(int semK) {

@@ -667,6 +667,58 @@ private Q_SLOTS:
         QCOMPARE(VazaoCurva(curva, cota), 0.0);
     }
 
+    // Many rows at one stage that a double does not hold: the rounding of the sums leaves a
+    // pivot of about 1e-12 (above 1e-15), yet the system is singular.
+    void mesmaCotaMuitasLinhas() {
+        for (const auto& [grau, cota] : {std::pair{1, 250.3}, {2, 137.7}, {1, 312.45}}) {
+            Pares pares;
+            for (int i = 0; i < 30; ++i)
+                pares.emplace_back(cota, 10 + i);
+            CurvaTrecho curva = polinomio(grau, pares);
+            QCOMPARE(AjustarCurva(curva, false), ResultadoAjuste::Indeterminado);
+            QCOMPARE(curva.Grau, -1);
+            QCOMPARE(VazaoCurva(curva, cota), 0.0);
+        }
+        // Two stages hold a line but no parabola.
+        CurvaTrecho reta = polinomio(1, {{100.1, 1}, {100.1, 2}, {200.3, 5}, {200.3, 6}});
+        QCOMPARE(AjustarCurva(reta, false), ResultadoAjuste::Ajustado);
+        CurvaTrecho parabola = polinomio(2, {{100.1, 1}, {100.1, 2}, {200.3, 5}, {200.3, 6}});
+        QCOMPARE(AjustarCurva(parabola, false), ResultadoAjuste::Indeterminado);
+    }
+
+    // k and m for a fixed h0 over rows at one stage: no line (it came out as m = 2 from the
+    // rounding of the sums).
+    void kmComH0FixoNumaSoCota() {
+        Pares pares;
+        for (int i = 0; i < 7; ++i)
+            pares.emplace_back(250.3, 2 + i);
+        CurvaTrecho curva = potencial(0, pares);
+        curva.H0 = 0.4;
+        CalcularKMComH0Fixo(curva);
+        QCOMPARE(curva.K, 0.0);
+        QCOMPARE(curva.M, 0.0);
+        curva.Medicoes.push_back(curva.Medicoes.back());
+        curva.Medicoes.back().cota = 300;
+        CalcularKMComH0Fixo(curva);
+        QVERIFY(curva.M != 0);
+    }
+
+    // Every discharge the same: ln Q has no spread; the correlation is 0 for every candidate
+    // (not a rounding residue that picks h0) and the curve is flat.
+    void potencialVazoesIguais() {
+        Pares pares;
+        for (int i = 0; i < 12; ++i)
+            pares.emplace_back(150 + 13 * i, 7.77);
+        CurvaTrecho curva = potencial(50, pares);
+        QCOMPARE(AjustarCurva(curva, false), ResultadoAjuste::Ajustado);
+        QCOMPARE(curva.R, 0.0);
+        QCOMPARE(curva.M, 0.0);
+        QCOMPARE(curva.H0, 0.5);
+        QVERIFY(std::fabs(curva.K - 7.77) < 1e-12);
+        for (double r : curva.Busca.r)
+            QVERIFY(r == 0 || std::isnan(r));
+    }
+
     void vazaoCurva_data() {
         QTest::addColumn<int>("algoritmo");
         QTest::addColumn<int>("grau");

@@ -2,6 +2,7 @@
 #include "curves/AjustesSalvos.h"
 #include "data/Conexao.h"
 #include "support/BancoTeste.h"
+#include "support/EscritaConcorrente.h"
 #include "support/ExecutorTestes.h"
 
 #include <QTest>
@@ -281,23 +282,28 @@ private Q_SLOTS:
         QVERIFY(mesmoConteudo(s.ler(daOutra), a));
     }
 
-    void pontosObrigatoriosDoAjuste() {
+    // A save while another program writes waits for it, as any write does, and is stored.
+    void salvarEsperaOutroPrograma() {
         BancoTeste b;
         const int est = b.estacao(1);
-        b.medida(est, 1, 150, 10);
-        for (int n = 10000; n < 10003; ++n)
-            b.medida(est, n, 120, 3.5, QDate(), 0, 0, 2);
-        b.medida(est, 10003, 90, 1.25, QDate(), 0, 0, 2);
-        b.medida(est, 10004, 90, 1.25, QDate(), 0, 0, 2);
-        b.medida(est, 10005, 100, 2, QDate(), 0, 0, 1);
-        const auto pontos = lerPontosObrigatorios(b.dm().conexao(), est, 2);
-        QCOMPARE(pontos.size(), size_t(2));
-        QCOMPARE(pontos[0].cota, 90.0);
-        QCOMPARE(pontos[0].vazao, 1.25);
-        QCOMPARE(pontos[0].peso, 2);
-        QCOMPARE(pontos[1].cota, 120.0);
-        QCOMPARE(pontos[1].peso, 3);
-        QVERIFY(lerPontosObrigatorios(b.dm().conexao(), est, 3).empty());
+        EscritaConcorrente outro(b.pasta() + "/dados/lumeno.db",
+                                 "insert into estacao (codigo) values (2)", 300);
+        QVERIFY(outro.travado());
+        AjustesSalvos s(b.dm().conexao());
+        const int id = s.salvar(exemplo(est), false);
+        QVERIFY(outro.confirmado());
+        QVERIFY(mesmoConteudo(s.ler(id), exemplo(est)));
+    }
+
+    // A station deleted (by another window or program) takes no rating: refused, nothing
+    // stored.
+    void estacaoAusenteRecusada() {
+        BancoTeste b;
+        const int est = b.estacao(1);
+        b.executar(QString("delete from estacao where IdEstacao = %1").arg(est));
+        AjustesSalvos s(b.dm().conexao());
+        QVERIFY_THROWS_EXCEPTION(ErroEstacaoAusente, s.salvar(exemplo(est), false));
+        QCOMPARE(linhasSalvas(b), 0);
     }
 };
 

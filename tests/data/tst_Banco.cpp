@@ -2,13 +2,16 @@
 #include "data/Dialeto.h"
 #include "data/EsquemaBanco.h"
 #include "support/BancoTeste.h"
+#include "support/EscritaConcorrente.h"
 #include "support/ExecutorTestes.h"
 
 #include "import/GravacaoImportacao.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,6 +20,7 @@
 
 using namespace lumeno;
 using lumeno::teste::BancoTeste;
+using lumeno::teste::EscritaConcorrente;
 
 namespace {
 QByteArray resumo(const QString& arquivo) {
@@ -51,6 +55,36 @@ public:
         return ok;
     }
     static inline const QString nome = QStringLiteral("outro programa");
+};
+
+// Makes a data folder and its database unwritable while it lives, even for root (through
+// the immutable attribute when the permissions do not hold root back).
+class PastaSomenteLeitura {
+public:
+    explicit PastaSomenteLeitura(const QString& pasta) : pasta_(pasta) {
+        arquivos_ = {pasta + "/lumeno.db", pasta};
+        for (const QString& a : arquivos_)
+            QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
+                                         QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        if (QFileInfo(arquivos_[0]).isWritable()) {
+            imutavel_ = QProcess::execute("chattr", {"+i", arquivos_[0], arquivos_[1]}) == 0;
+        }
+    }
+    ~PastaSomenteLeitura() {
+        if (imutavel_)
+            QProcess::execute("chattr", {"-i", arquivos_[0], arquivos_[1]});
+        for (const QString& a : arquivos_)
+            QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::ReadOther);
+    }
+    bool valida() const {
+        return !QFileInfo(arquivos_[0]).isWritable() && !QFileInfo(pasta_).isWritable();
+    }
+
+private:
+    QString pasta_;
+    QStringList arquivos_;
+    bool imutavel_ = false;
 };
 
 std::vector<ResumoMedicao> medicoesNovas(int total) {
@@ -297,6 +331,30 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(
             ErroViolacaoChave,
             b.executar("insert into medida (estacao, numero, cota, vazao) values (1, 4, 1, 1)"));
+    }
+
+    // A transaction that reads before it writes waits for another program's write as long
+    // as a plain statement does, instead of failing at once, and sees what it committed.
+    void transacaoEsperaEscritaDeOutroPrograma() {
+        BancoTeste b;
+        const int id = b.estacao(1);
+        EscritaConcorrente outro(b.pasta() + "/dados/lumeno.db",
+                                 QString("insert into medida (estacao, numero, cota, vazao, "
+                                         "ponto_obrigatorio) values (%1, 99, 1, 1, 0)")
+                                     .arg(id),
+                                 400);
+        QVERIFY(outro.travado());
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            Transacao t(b.dm().conexao());
+            QCOMPARE(b.escalar("select count(*) from medida").toInt(), 1);
+            b.medida(id, 1, 100, 10);
+            t.confirmar();
+        }
+        QVERIFY2(relogio.elapsed() >= 300, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY(outro.confirmado());
+        QCOMPARE(b.escalar("select count(*) from medida").toInt(), 2);
     }
 
     void localizacaoAusente() {
@@ -662,8 +720,160 @@ private Q_SLOTS:
     }
 };
 
+// What the engine says, told to the user in Portuguese: the file, what happened, and that
+// nothing was stored.
+class TesteMensagensBanco : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textos_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("esperado");
+        const QString banco =
+            "O banco de dados \"" + QDir::toNativeSeparators("/d/lumeno.db") + "\"";
+        QTest::newRow("somente leitura")
+            << "attempt to write a readonly database"
+            << "8"
+            << banco +
+                   " está somente para leitura (o arquivo ou a sua pasta não pode ser "
+                   "gravado): nada foi gravado.";
+        QTest::newRow("danificado")
+            << "database disk image is malformed"
+            << "11"
+            << banco +
+                   " está danificado e não pôde ser lido: nada foi gravado. Restaure uma "
+                   "cópia de segurança do arquivo.";
+        QTest::newRow("não é banco") << "file is not a database"
+                                     << "26"
+                                     << banco +
+                                            " está danificado e não pôde ser lido: nada foi "
+                                            "gravado. Restaure uma cópia de segurança do "
+                                            "arquivo.";
+        QTest::newRow("cheio") << "database or disk is full"
+                               << "13"
+                               << banco +
+                                      " não pôde crescer, pois o disco está cheio (ou o "
+                                      "arquivo chegou ao tamanho máximo): nada foi gravado.";
+        QTest::newRow("disco") << "disk I/O error"
+                               << "266"
+                               << banco +
+                                      " não pôde ser lido ou gravado (erro de entrada e "
+                                      "saída do disco): nada foi gravado.";
+        QTest::newRow("tabela ausente") << "no such table: AjusteSalvo"
+                                        << "1"
+                                        << banco +
+                                               " não tem a tabela AjusteSalvo: nada foi "
+                                               "gravado.";
+        QTest::newRow("outro") << "near \"x\": syntax error"
+                               << "1"
+                               << banco +
+                                      " recusou a operação (near \"x\": syntax error): nada "
+                                      "foi gravado.";
+    }
+    void textos() {
+        QFETCH(QString, texto);
+        QFETCH(QString, codigo);
+        QFETCH(QString, esperado);
+        const QSqlError erro(QString(), texto, QSqlError::StatementError, codigo);
+        QCOMPARE(dialeto::textoErro(erro, "/d/lumeno.db"), esperado);
+        QVERIFY(dialeto::textoErro(erro, QString(), "nada foi importado")
+                    .startsWith("O banco de dados do Lumeno "));
+    }
+
+    // A damaged file is told as such, naming it, when the database opens.
+    void bancoDanificado() {
+        BancoTeste b;
+        const int id = b.estacao(1);
+        {
+            Transacao t(b.dm().conexao());
+            for (int n = 1; n <= 3000; ++n)
+                b.medida(id, n, 100 + n % 300, n);
+            t.confirmar();
+        }
+        b.dm().desconectar();
+        const QString arquivo = b.pasta() + "/dados/lumeno.db";
+        {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(3 * 4096);
+            f.write(QByteArray(40 * 4096, '\x5A'));
+        }
+        try {
+            b.dm().qu_estacao1.abrir();
+            b.escalar("select sum(vazao) from medida");
+            QFAIL("a damaged database was read");
+        } catch (const ErroBanco& e) {
+            QVERIFY2(e.mensagem().contains("\"" + QDir::toNativeSeparators(arquivo) +
+                                           "\" está danificado"),
+                     qPrintable(e.mensagem()));
+        }
+    }
+
+    // A full disk during an import: the message says so and that nothing was imported,
+    // and nothing was.
+    void discoCheioNaImportacao() {
+        BancoTeste b;
+        const int id = b.estacao(99990001);
+        b.medida(id, 1, 100, 10);
+        QSqlDatabase db = b.dm().conexao().banco();
+        const int paginas = dialeto::escalar(db, "PRAGMA page_count").toInt();
+        dialeto::executar(db, QString("PRAGMA max_page_count = %1").arg(paginas + 3));
+        try {
+            gravarMedicoes(b.dm().conexao(), id, medicoesNovas(20000));
+            QFAIL("the import went beyond the database's size");
+        } catch (const ErroBanco& e) {
+            QVERIFY2(e.mensagem().contains("o disco está cheio"), qPrintable(e.mensagem()));
+            QVERIFY2(e.mensagem().contains(": nada foi importado (registro "),
+                     qPrintable(e.mensagem()));
+            QVERIFY2(!e.mensagem().contains("full"), qPrintable(e.mensagem()));
+        }
+        QCOMPARE(b.escalar("select count(*) from medida").toInt(), 1);
+    }
+
+    // A file of an older schema that cannot be written (so it could not be brought up to
+    // date) says why a table is missing.
+    void esquemaAntigoSomenteLeitura() {
+        BancoTeste b;
+        const QString pasta = b.pasta() + "/dados";
+        {
+            OutraConexao antigo(pasta + "/lumeno.db");
+            for (const char* sql :
+                 {"CREATE TABLE Estacao (IdEstacao INTEGER PRIMARY KEY AUTOINCREMENT, Rio REAL, "
+                  "Codigo INTEGER NOT NULL, Ordem REAL, Descricao VARCHAR(30))",
+                  "CREATE TABLE Rio (IdRio REAL NOT NULL, Nome VARCHAR(30))",
+                  "CREATE TABLE Medida (Estacao REAL, Numero REAL, Data DATE, Cota REAL, "
+                  "Vazao REAL, Area REAL, Velocidade REAL, Ponto_obrigatorio REAL DEFAULT 0, "
+                  "Id_medida INTEGER PRIMARY KEY AUTOINCREMENT)",
+                  "CREATE TABLE Ponto (Estacao REAL, X REAL, Y REAL, "
+                  "IdPonto INTEGER PRIMARY KEY AUTOINCREMENT, Perfil REAL)",
+                  "CREATE TABLE curva_default (Trecho REAL NOT NULL, Cor REAL, Algoritmo REAL, "
+                  "Parm REAL)",
+                  "INSERT INTO Estacao (Codigo, Descricao) VALUES (7, 'Velha')",
+                  "PRAGMA application_id = 1280658766", "PRAGMA user_version = 2"})
+                QVERIFY(antigo.executar(sql));
+        }
+        PastaSomenteLeitura travada(pasta);
+        if (!travada.valida())
+            QSKIP("the data folder cannot be made read-only here");
+        QCOMPARE(b.escalar("select descricao from estacao").toString(), QString("Velha"));
+        QCOMPARE(b.dm().conexao().versaoEsquema(), 2);
+        try {
+            b.escalar("select * from AjusteSalvo");
+            QFAIL("read a table the file does not have");
+        } catch (const ErroBanco& e) {
+            QVERIFY2(e.mensagem().contains("não tem a tabela AjusteSalvo"),
+                     qPrintable(e.mensagem()));
+            QVERIFY2(e.mensagem().contains("versão anterior do Lumeno (esquema 2) e não pôde ser "
+                                           "atualizado para o esquema 4, pois não pode ser "
+                                           "gravado"),
+                     qPrintable(e.mensagem()));
+        }
+    }
+};
+
 LUMENO_TESTE(TesteConexao)
 LUMENO_TESTE(TesteDialeto)
 LUMENO_TESTE(TesteTabelas)
 LUMENO_TESTE(TesteConsultas)
+LUMENO_TESTE(TesteMensagensBanco)
 #include "tst_Banco.moc"

@@ -157,6 +157,9 @@ private Q_SLOTS:
         QCOMPARE(campos[7], QString("|QString"));
         campos[7] = "0|double";
         antes[4] = campos.join(';');
+        // The measurements gain the owner of a mandatory-point row, empty for them.
+        for (int i : {3, 4})
+            antes[i] += ";|QString;|QString";
 
         QCOMPARE(conteudo(b.dm()), antes);
         {

@@ -205,6 +205,27 @@ private Q_SLOTS:
         QCOMPARE(reta.b, (3 * sQF - sQ * sF) / (3 * sQ2 - sQ * sQ));
     }
 
+    // Thirty measurements at one stage without measured areas share one section factor:
+    // the slope is zero but for the rounding of the sums, and is refused as zero (it was
+    // taken for a slope of 1e-16, with discharges of 1e17 m³/s). A slope that is small but
+    // real stays.
+    void stevensUmSoFatorDeSecao() {
+        SecaoTransversal secao(retangulo);
+        RegistroExtrapolacao r = NovaExtrapolacao(2, 250, 400, 0);
+        std::vector<MedicaoExtrapolacao> medicoes;
+        for (int i = 1; i <= 30; ++i)
+            medicoes.push_back({250, 10 + 1.37 * i, 0});
+        std::vector<double> fatores;
+        CalcularValoresDiversos(secao, medicoes, r, fatores);
+        QCOMPARE(fatores.front(), fatores.back());
+        QVERIFY(erroDe([&] { RegressaoStevens(medicoes, fatores); }).contains("inclinação nula"));
+
+        for (size_t i = 0; i < fatores.size(); ++i)
+            fatores[i] += 1e-6 * medicoes[i].vazao;
+        const RetaStevens reta = RegressaoStevens(medicoes, fatores);
+        QVERIFY(std::abs(reta.b - 1e-6) < 1e-12);
+    }
+
     void manning() {
         SecaoTransversal secao(retangulo);
         const std::vector<MedicaoExtrapolacao> medicoes{{100, 10, 0}, {0, 3, 0}, {300, 55, 0}};

@@ -154,18 +154,42 @@ private Q_SLOTS:
         QCOMPARE(pouco.estatistica, 0.0);
     }
 
+    // One-sided: only too few changes of sign fail, at z > 1.645.
     void testeSequencias() {
         // Five above, then five below: one change of sign in ten.
         const auto falha = TesteSequencias({1, 2, 1, 3, 1, -1, -2, -1, -3, -1});
         QCOMPARE(falha.contagem, 1);
-        QVERIFY(perto(falha.estatistica, (std::fabs(1 - 4.5) - 0.5) / (0.5 * 3), 1e-14));
+        QVERIFY(perto(falha.estatistica, (4.5 - 1 - 0.5) / (0.5 * 3), 1e-14));
+        QCOMPARE(falha.limite, 1.645);
         QCOMPARE(falha.veredito, Veredito::NaoPassa);
         // Alternating signs (a zero in between does not break the alternation).
         const auto passa = TesteSequencias({1, -1, 1, 0, -1, 1, -1});
         QCOMPARE(passa.n, 6);
         QCOMPARE(passa.contagem, 5);
-        QVERIFY(perto(passa.estatistica, (2.5 - 0.5) / (0.5 * std::sqrt(5.0)), 1e-14));
+        QVERIFY(perto(passa.estatistica, (2.5 - 5 - 0.5) / (0.5 * std::sqrt(5.0)), 1e-14));
         QCOMPARE(passa.veredito, Veredito::Passa);
+        // Twelve alternating signs: z = −3.62, many changes, no misfit (two-sided, |z| = 3.02
+        // failed).
+        std::vector<double> alternados;
+        for (int i = 0; i < 12; ++i)
+            alternados.push_back(i % 2 ? -1 : 1);
+        const auto muitas = TesteSequencias(alternados);
+        QCOMPARE(muitas.contagem, 11);
+        QVERIFY(perto(muitas.estatistica, (5.5 - 11 - 0.5) / (0.5 * std::sqrt(11.0)), 1e-14));
+        QCOMPARE(muitas.veredito, Veredito::Passa);
+        // Twenty signs in six runs: z = 4 / (0.5·√19) = 1.835, between 1.645 and 1.96.
+        std::vector<double> seis;
+        int sinal = 1;
+        for (int run : {4, 3, 3, 4, 3, 3}) {
+            for (int i = 0; i < run; ++i)
+                seis.push_back(sinal);
+            sinal = -sinal;
+        }
+        const auto poucas = TesteSequencias(seis);
+        QCOMPARE(poucas.n, 20);
+        QCOMPARE(poucas.contagem, 5);
+        QVERIFY(perto(poucas.estatistica, 4 / (0.5 * std::sqrt(19.0)), 1e-14));
+        QCOMPARE(poucas.veredito, Veredito::NaoPassa);
         QCOMPARE(TesteSequencias({1, -1, 1, -1}).veredito, Veredito::AmostraInsuficiente);
     }
 

@@ -50,7 +50,8 @@ std::vector<double> escada(int n, double de = 100, double passo = 20) {
 }
 
 // The figures straight from their formulas, for rows (stage cm, Q, Qc) of a curve with
-// p parameters and h0 in metres.
+// p parameters and h0 in metres: deviations positive above the curve, the bias test on
+// 100·(Q − Qc)/Qc, the run test one-sided (too few changes of sign).
 struct Esperado {
     int N = 0;
     double Se = 0;
@@ -77,7 +78,7 @@ Esperado calcular(std::vector<Linha> linhas, int p, double h0) {
         const double d = std::log(l.q / l.qc);
         soma2 += d * d;
         e.P += d > 0;
-        somaPct += (l.qc - l.q) / l.q * 100;
+        somaPct += (l.q - l.qc) / l.qc * 100;
         somaX += std::log(l.cota / 100 - h0);
     }
     e.Se = std::sqrt(soma2 / (N - p));
@@ -86,11 +87,11 @@ Esperado calcular(std::vector<Linha> linhas, int p, double h0) {
                      [](const Linha& a, const Linha& b) { return a.cota < b.cota; });
     for (size_t i = 1; i < linhas.size(); ++i)
         e.S += (linhas[i].q > linhas[i].qc) != (linhas[i - 1].q > linhas[i - 1].qc);
-    e.zSequencias = (std::fabs(e.S - (N - 1) / 2.0) - 0.5) / (0.5 * std::sqrt(N - 1.0));
+    e.zSequencias = ((N - 1) / 2.0 - e.S - 0.5) / (0.5 * std::sqrt(N - 1.0));
     e.media = somaPct / N;
     double var = 0;
     for (const Linha& l : linhas) {
-        const double pct = (l.qc - l.q) / l.q * 100;
+        const double pct = (l.q - l.qc) / l.qc * 100;
         var += (pct - e.media) * (pct - e.media);
     }
     e.tVies = e.media / (std::sqrt(var / (N - 1)) / std::sqrt(double(N)));
@@ -231,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(v.medicoes.size(), size_t(8));
         QVERIFY(perto(v.medicoes[1].desvioLog, -0.01));
         QVERIFY(perto(v.medicoes[1].percentual, (std::exp(0.01) - 1) * 100, 1e-10));
+        QVERIFY(perto(v.medicoes[1].desvioRelativo, (std::exp(-0.01) - 1) * 100, 1e-10));
     }
 
     void atipicas() {
@@ -358,6 +360,63 @@ private Q_SLOTS:
         QVERIFY(semNaN(v));
         QCOMPARE(numeroValidacao(INFINITY), QString("∞"));
         QCOMPARE(numeroValidacao(1.23456, 3), QString("1.235"));
+    }
+
+    // Station 58110000 (228 measurements, 1938–1972) under a degree-2 polynomial. Figures
+    // computed apart, the fit solved in exact rational arithmetic: with ISO 1100-2's
+    // deviation the bias test gives t = 0.0111 and passes (with the listing's, 100·(Qc − Q)/Q,
+    // it gave t = 3.84 and failed); 101 of 228 measurements lie above the curve.
+    void polinomioDe58110000() {
+        auto linhas = lerCsv(QStringLiteral("ana_58110000_measurements.csv"));
+        if (linhas.empty())
+            QSKIP(
+                "Sem ../shared/fixtures/measurements/ana_58110000_measurements.csv: teste "
+                "ignorado.");
+        CurvaTrecho c;
+        c.Algoritmo = AlgoritmoCurva::Polinomial;
+        c.Grau = 2;
+        c.Medicoes = std::move(linhas);
+        QCOMPARE(AjustarPolinomio(c), ResultadoAjuste::Ajustado);
+        QVERIFY(perto(c.Coeficientes[0], 47.939696912222914, 1e-9));
+        QVERIFY(perto(c.Coeficientes[1], 0.02165244090685507, 1e-7));
+        QVERIFY(perto(c.Coeficientes[2], 0.00431484057444298, 1e-9));
+        const ValidacaoCurva v = ValidarCurva(c);
+        QCOMPARE(v.N(), 228);
+        QVERIFY(perto(v.Se, 0.28020664465006917, 1e-9));
+        QCOMPARE(v.sinais.contagem, 101);
+        QVERIFY(perto(v.sinais.estatistica, 1.6556654463313047, 1e-12));
+        QCOMPARE(v.sinais.veredito, Veredito::Passa);
+        QCOMPARE(v.sequencias.contagem, 72);
+        QVERIFY(perto(v.sequencias.estatistica, 5.44253115511977, 1e-12));
+        QCOMPARE(v.sequencias.veredito, Veredito::NaoPassa);
+        for (const LinhaValidacao& l : DescreverValidacao(v))
+            if (l.figura == QLatin1String("Teste de sequências"))
+                QCOMPARE(l.descricao, QString("72 mudanças de sinal em 228, por cota; z = 5.44 "
+                                              "(limite 1.645, unilateral: poucas mudanças)"));
+        QVERIFY(std::fabs(v.vies.media - 0.021051167648799555) < 1e-6);
+        QVERIFY(std::fabs(v.vies.estatistica - 0.011135334652542963) < 1e-5);
+        QCOMPARE(v.vies.veredito, Veredito::Passa);
+        // The listing keeps its own column: its mean is 7.92 %.
+        double listagem = 0;
+        for (const MedicaoValidada& m : v.medicoes)
+            listagem += m.percentual;
+        QVERIFY(std::fabs(listagem / 228 - 7.922596731518727) < 1e-6);
+    }
+
+    // Degenerate sets where a spread is rounding only: rows at one stage have no band (a
+    // sum of squares of 1e-31 made one hundreds of orders wide); equal deviations have no
+    // spread (t infinite, not the reciprocal of a rounding residue).
+    void espalhamentoQueEArredondamento() {
+        const ValidacaoCurva umaCota = ValidarCurva(potencial(
+            std::vector<double>(9, 257), {0.02, -0.01, 0.03, -0.02, 0.01, -0.03, 0.02, -0.01, 0}));
+        QVERIFY(umaCota.possuiErroPadrao);
+        QVERIFY(!umaCota.possuiFaixa);
+        QVERIFY(textoContem(umaCota, "Faixa de 95 % da relação média",
+                            textoVeredito(Veredito::AmostraInsuficiente)));
+        const ValidacaoCurva iguais =
+            ValidarCurva(potencial(escada(7), std::vector<double>(7, 0.1)));
+        QVERIFY(std::isinf(iguais.vies.estatistica));
+        QCOMPARE(iguais.vies.veredito, Veredito::NaoPassa);
     }
 
     void conjuntoReal() {

@@ -35,7 +35,8 @@ PainelValidacao::PainelValidacao(QWidget* pai) : QWidget(pai) {
 void PainelValidacao::mostrar(const CurvaTrecho& curva, int numero) {
     const ValidacaoCurva v = ValidarCurva(curva);
     lblCurva->setText(QStringLiteral("Curva %1, sobre as medições em que foi ajustada; desvio "
-                                     "= ln Q medida − ln Q da curva.")
+                                     "= ln Q medida − ln Q da curva, positivo acima da curva; o "
+                                     "viés é a média de 100·(Q − Qc)/Qc.")
                           .arg(numero));
     const std::vector<LinhaValidacao> linhas = DescreverValidacao(v);
     grdFiguras->clearContents();

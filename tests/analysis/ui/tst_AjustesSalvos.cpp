@@ -15,7 +15,11 @@
 #include "curves/AjustesSalvos.h"
 #include "curves/AvisoAjuste.h"
 #include "curves/CriteriosAjuste.h"
+#include "curves/CriteriosExclusao.h"
+#include "curves/LinhasObrigatorias.h"
 #include "curves/ui/TMostrarPontosExtrapolados.h"
+#include "data/LocalizacoesBanco.h"
+#include "data/TDM.h"
 #include "editing/ui/TDigitarEstacao.h"
 #include "hydraulics/ui/TDadosCotaExtrapolacao.h"
 #include "hydraulics/ui/TDigitarKManning.h"
@@ -26,6 +30,7 @@
 #include "support/ui/ColunasVisiveis.h"
 #include "support/ui/ContextoTeste.h"
 #include "support/ui/FecharTelaMedicao.h"
+#include "support/ui/InteracaoRoteirizada.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +69,7 @@ struct Janela : ContextoTeste {
     TfrmDigitarNumero numero{roteiro};
     TMostrarPontosExtrapolados pontos{ctx};
     TDadosCotaExtrapolacao dialogoCota{ctx};
-    TDigitarKManning dialogoK;
+    TDigitarKManning dialogoK{roteiro};
     TTelaMedicao tela{ctx, dados};
     TfrmDadosEstacao* resumo = new TfrmDadosEstacao(ctx, dados, tela);  // the window's child
     int id = 0;
@@ -137,11 +142,27 @@ struct Janela : ContextoTeste {
         QVERIFY(t.ReservarCurva());
         t.Grafico->removerUltimo();
         const int n = t.TotalCurvas;
-        inserirPontoObrigatorio(b.dm().conexao(), id, n, {90, 0.9, 3}, t.ContadorObrigatorios);
+        t.Obrigatorias().inserir(id, n, {90, 0.9, 3}, t.ContadorObrigatorios);
         const QString condicao =
             condicaoCurva({"(cota >= 200 and cota < 270 and ponto_obrigatorio = 0)"}, id, n);
         QCOMPARE(t.AjustarETracar(n, {condicao}, {"iniciando na cota 200"}, 1, 0, 0x00A000), 6);
         t.GeraLegenda(n);
+    }
+};
+
+// A second curve-adjustment window on the same data folder, with a connection of its own,
+// as a second copy of the program has; its station list stands on station `id`.
+struct OutraJanela {
+    TDM dm;
+    InteracaoRoteirizada roteiro;
+    CriteriosExclusao criterios;
+    Contexto ctx{roteiro, dm, criterios};
+    DadosEstacao dados;
+    TTelaMedicao tela{ctx, dados};
+
+    OutraJanela(const LocalizacoesBanco& localizacoes, int id) : dm(localizacoes) {
+        dm.qu_estacao1.abrir();
+        dm.qu_estacao1.localizar("IdEstacao", id);
     }
 };
 
@@ -328,6 +349,69 @@ private Q_SLOTS:
                 QVERIFY(j.comandos().Modificado());
             },
             false);
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
+    // A second window (another copy of the program) loads the same station and fits a curve
+    // with a mandatory point of its own: the first window's points stay, and its rating
+    // keeps them, not the other's.
+    void segundaJanelaNaMesmaEstacao() {
+        Janela j;
+        j.abrir([&](TTelaMedicao& t) {
+            j.curvaComPontoObrigatorio(t);
+            OutraJanela outra(j.b.localizacoes(), j.id);
+            outra.tela.FormShow();
+            outra.tela.Obrigatorias().inserir(j.id, 3, {300, 50, 2},
+                                              outra.tela.ContadorObrigatorios);
+            QCOMPARE(j.b.escalar("select count(*) from medida where ponto_obrigatorio = 3").toInt(),
+                     5);
+            j.salvarComo("Com ponto");
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+            QCOMPARE(j.b.escalar("select count(*) from PontoObrigatorioSalvo").toInt(), 1);
+            QCOMPARE(j.b.escalar("select Cota from PontoObrigatorioSalvo").toDouble(), 90.0);
+            QCOMPARE(j.b.escalar("select Peso from PontoObrigatorioSalvo").toInt(), 3);
+            // The other window's point is not in this window's curve either.
+            QCOMPARE(t.Trechos[3].totalLinhas(), 6);
+        });
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
+    // The station deleted elsewhere while its window is open: the save says so and stores
+    // nothing; once a station of the same code exists again, the rating may go there.
+    void estacaoExcluidaEnquantoAberta() {
+        Janela j;
+        j.abrir([&](TTelaMedicao& t) {
+            const QString excluida =
+                "A estação 58110002 Ponte foi excluída do banco de dados depois que esta janela a "
+                "abriu (por outra janela ou outro programa).";
+            j.b.executar(QStringLiteral("delete from estacao where IdEstacao = %1").arg(j.id));
+            j.salvarComo("Orfao");
+            j.roteiro.esperaMensagemComTitulo(excluida + " O ajuste \"Orfao\" não foi salvo.",
+                                              "Atenção");
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+            QCOMPARE(j.b.escalar("select count(*) from AjusteSalvo").toInt(), 0);
+            QVERIFY(!j.comandos().AjusteAtual());
+
+            const int nova = j.b.estacao(58110002, "Ponte nova");
+            const QString pergunta = excluida +
+                                     " Uma estação com o código 58110002 foi cadastrada de novo. "
+                                     "Deseja salvar o ajuste \"Orfao\" nela?";
+            j.salvarComo("Orfao");
+            j.roteiro.esperaPergunta(pergunta, false);
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QCOMPARE(j.b.escalar("select count(*) from AjusteSalvo").toInt(), 0);
+            j.salvarComo("Orfao");
+            j.roteiro.esperaPergunta(pergunta, true);
+            t.ComandosAjustes().om_SalvarAjuste->trigger();
+            QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+            AjustesSalvos salvos(j.b.dm().conexao());
+            const auto lista = salvos.listar(nova);
+            QCOMPARE(lista.size(), size_t(1));
+            QCOMPARE(salvos.ler(lista[0].id).curvas.size(), size_t(2));
+            QVERIFY(!j.comandos().Modificado());
+        });
         QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
     }
 

@@ -48,7 +48,7 @@ struct Janela : ContextoTeste {
     TfrmDigitarNumero numero{roteiro};
     TMostrarPontosExtrapolados pontos{ctx};
     TDadosCotaExtrapolacao dialogoCota{ctx};
-    TDigitarKManning dialogoK;
+    TDigitarKManning dialogoK{roteiro};
     TTelaMedicao tela{ctx, dados};
     TfrmDadosEstacao* resumo = new TfrmDadosEstacao(ctx, dados, tela);  // the window's child
     int id = 0;

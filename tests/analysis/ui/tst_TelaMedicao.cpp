@@ -9,6 +9,7 @@
 #include "components/EditorNumero.h"
 #include "components/PainelGrafico.h"
 #include "curves/CriteriosExclusao.h"
+#include "curves/RelacaoVazoes.h"
 #include "curves/ui/TMostrarPontosExtrapolados.h"
 #include "support/BancoTeste.h"
 #include "support/ExecutorTestes.h"
@@ -194,6 +195,31 @@ private Q_SLOTS:
                     [](TMostrarPontosExtrapolados& d) { d.accept(); });
             });
         QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
+    // Curves from point sets keep the exclusion criteria in force: an excluded measurement
+    // is not in the window's list, its summary or its listing, and is not marked first.
+    void curvasDeConjuntosMantemExclusoes() {
+        Janela j;
+        j.criterios.inserir(CriteriosExclusao::Cota, "140.00", "160.00");  // measurement 1
+        j.roteiro.esperaDialogo<TTelaMedicao>([&](TTelaMedicao& t) {
+            Consulta& m = j.b.dm().qu_medida1;
+            QCOMPARE(m.totalRegistros(), 7);
+            QCOMPARE(t.TotalCurvas, 1);
+            QCOMPARE(t.Trechos[1].totalLinhas(), 4);
+            QCOMPARE(desacordo(t, j.b.dm(), 2), QString());
+            int medicoes = 0;
+            for (const EntradaItem& e : j.dados.lstItens())
+                medicoes += e.figura == DadosEstacao::figuraMedicao;
+            QCOMPARE(medicoes, 7);
+            const auto linhas = linhasRelacaoVazoes(m, t.TabelaDesvios);
+            QCOMPARE(linhas.size(), size_t(7));
+            QCOMPARE(linhas.front().front().trimmed(), QString("200.00"));  // measurement 2
+            fecharSemSalvar(t, j.roteiro);
+        });
+        j.tela.AbrirComCurvas({definicao("cota <= 300", 1, 100, 0xFF0000)});
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+        QCOMPARE(j.criterios.total(), 0);  // cleared when the window closed
     }
 
     void curvasPendentesEDesvios() {

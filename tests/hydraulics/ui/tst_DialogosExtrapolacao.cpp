@@ -90,7 +90,7 @@ private Q_SLOTS:
 
     void kManning() {
         ContextoTeste c;
-        TDigitarKManning k;
+        TDigitarKManning k{c.roteiro};
         c.roteiro.esperaDialogo<TDigitarKManning>([](TDigitarKManning& d) {
             QCOMPARE(d.windowTitle(),
                      QString("Selecione o parâmetro K para o processo de Manning"));
@@ -108,6 +108,34 @@ private Q_SLOTS:
         c.ctx.interacao.executar(k);
         QVERIFY2(c.roteiro.concluido(), c.roteiro.relatorio());
         QCOMPARE(k.K(), 0.031);
+    }
+
+    // A K typed halfway ("-", ".", "1e") or negative keeps the dialog open with the reason,
+    // by OK and by the close button alike; the K then typed is the one taken.
+    void kManningIncompleto() {
+        ContextoTeste c;
+        TDigitarKManning k{c.roteiro};
+        c.roteiro.esperaDialogo<TDigitarKManning>([](TDigitarKManning& d) {
+            for (const char* texto : {"-", ".", "1e"}) {
+                d.k->setText(texto);
+                d.bo_ok->click();
+                QVERIFY(d.isVisible());
+                d.close();
+                QVERIFY(d.isVisible());
+            }
+            d.k->setText("-0.5");
+            d.bo_ok->click();
+            QVERIFY(d.isVisible());
+            d.k->setText("0.25");
+            d.bo_ok->click();
+        });
+        for (const char* texto : {"-", ".", "1e"})
+            c.roteiro.esperaMensagem(QString("'%1' não é um número.").arg(texto))
+                .esperaMensagem(QString("'%1' não é um número.").arg(texto));
+        c.roteiro.esperaMensagem("O valor de K deve ser positivo (ou zero).");
+        c.ctx.interacao.executar(k);
+        QVERIFY2(c.roteiro.concluido(), c.roteiro.relatorio());
+        QCOMPARE(k.K(), 0.25);
     }
 };
 
