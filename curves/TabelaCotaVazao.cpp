@@ -96,9 +96,7 @@ QString textoSituacao(SituacaoCota situacao) {
 ChaveCotaVazao::ChaveCotaVazao(std::vector<CurvaDoAjuste> curvas,
                                std::vector<RegistroExtrapolacao> extrapolacoes) {
     for (CurvaDoAjuste& c : curvas) {
-        const int a = c.curva.Algoritmo;
-        if ((a == AlgoritmoCurva::Potencial || a == AlgoritmoCurva::Polinomial) &&
-            faixaValida(c.curva)) {
+        if (AlgoritmoCurva::calculavel(c.curva.Algoritmo) && faixaValida(c.curva)) {
             c.curva.Medicoes.clear();
             curvas_.push_back(std::move(c));
         }

@@ -6,7 +6,13 @@
 //      the counter of its keys, an empty Ponto_obrigatorio becoming 0 (what a real
 //      measurement holds);
 //   3  the saved ratings of a station (AjusteSalvo and the tables of its curves, mandatory
-//      points, validity lines and extrapolations; see curves/AjustesSalvos.h).
+//      points, validity lines and extrapolations; see curves/AjustesSalvos.h);
+//   4  no change of its own;
+//   5  the stage record of a station (CotaMes, one row per station, consistency level and
+//      month; see series/RegistroCotas.h), and the network's official curves among the
+//      saved ratings: AjusteSalvo.Oficial (0 for a rating made here) and .Nivel (the
+//      consistency level, empty when none), and the points of table curves
+//      (PontoTabelaCurvaSalva).
 // An upgrade changes no value but the empty Ponto_obrigatorio of step 2, and deletes no
 // row. All its steps run in one transaction, so a failed upgrade leaves the file as it
 // was. A database whose version is newer than this program's is refused before anything is
@@ -20,7 +26,7 @@ namespace lumeno {
 
 class EsquemaBanco {
 public:
-    static constexpr int versaoAtual = 3;
+    static constexpr int versaoAtual = 5;
 
     // Makes every table and index of an empty database, marks it with `idAplicacao` and
     // versaoAtual, in one transaction. Throws ErroBanco (nothing made) on failure.
