@@ -75,6 +75,17 @@ QString textoStatusCota(int status) {
     }
 }
 
+QString nomeNivel(int nivel) {
+    switch (nivel) {
+        case 1:
+            return QStringLiteral("Dado bruto (nível 1)");
+        case 2:
+            return QStringLiteral("Dado consistido (nível 2)");
+        default:
+            return QStringLiteral("Nível %1").arg(nivel);
+    }
+}
+
 int pesoStatusCota(int status) {
     switch (status) {
         case StatusCota::Duvidoso:

@@ -39,6 +39,9 @@ constexpr int ReguaSeca = 4;
 // "", "Branco", "Real", "Estimado", "Duvidoso", "Régua seca" (another value as its number).
 QString textoStatusCota(int status);
 
+// "Dado bruto (nível 1)", "Dado consistido (nível 2)", "Nível n".
+QString nomeNivel(int nivel);
+
 // The rank of a status where several meet (a day of readings, a month): the most telling
 // first — Duvidoso 5, Estimado 4, Régua seca 3, Real 2, Branco 1, none (or another) 0.
 int pesoStatusCota(int status);

@@ -21,6 +21,13 @@ unsigned marcasDoStatus(qint8 status) {
 
 constexpr int maximoDias = 200 * 366;
 
+void verificarPeriodo(const QDate& de, const QDate& ate) {
+    if (de.isValid() && ate.isValid() && ate < de)
+        throw ErroLumeno(QStringLiteral("O fim do período da série deve ser igual ou posterior ao "
+                                        "início."),
+                         QStringLiteral("Atenção"));
+}
+
 struct Escolha {
     double vazao;
     int segmento;
@@ -195,10 +202,7 @@ SerieVazoes CalcularSerie(const CotasNivel& cotas, std::vector<AjusteSerie> ajus
     if (!de.isValid() || !ate.isValid())
         throw ErroLumeno(QStringLiteral("A estação não tem cotas neste nível de consistência."),
                          QStringLiteral("Atenção"));
-    if (ate < de)
-        throw ErroLumeno(QStringLiteral("O fim do período da série deve ser igual ou posterior ao "
-                                        "início."),
-                         QStringLiteral("Atenção"));
+    verificarPeriodo(de, ate);
     if (de.daysTo(ate) >= maximoDias)
         throw ErroLumeno(QStringLiteral("O período da série passa de 200 anos; escolha um período "
                                         "menor."),
@@ -285,6 +289,7 @@ SerieVazoes SerieDaEstacao(Conexao& conexao, int estacao, int nivel, const Escol
     if (escolha.ids.empty())
         throw ErroLumeno(QStringLiteral("Escolha ao menos um ajuste para calcular a série."),
                          QStringLiteral("Atenção"));
+    verificarPeriodo(de, ate);
     AjustesSalvos salvos(conexao);
     std::vector<AjusteSerie> ajustes;
     for (int id : escolha.ids) {
