@@ -219,7 +219,6 @@ CotasNivel RegistroCotas::ler(int estacao, int nivel, const QDate& de, const QDa
             throw danificado();
         const qint32 diaZero = qint32(mes.toJulianDay()) - 1;
         const int diasNoMes = mes.daysInMonth();
-        c.leituras.reserve(c.leituras.size() + size_t(leituras.size() / bytesLeitura));
         for (const char* b = leituras.constData(); b < leituras.constEnd(); b += bytesLeitura) {
             const int dia = static_cast<quint8>(b[0]);
             const quint32 segundo = qFromLittleEndian<quint32>(b + 1);
