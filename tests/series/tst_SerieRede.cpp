@@ -25,10 +25,11 @@ namespace {
 const QString pastaHidro = QStringLiteral(LUMENO_SHARED_DIR "/fixtures/hidro");
 const QString mdbSeries = pastaHidro + QStringLiteral("/hidro_paraiba_series.mdb");
 
-#define EXIGIR_FIXTURE()                                                                   \
-    if (!QFile::exists(mdbSeries))                                                         \
-    QSKIP("Sem os arquivos de ../shared/fixtures/hidro (hidro_paraiba_series.mdb): teste " \
-          "ignorado.")
+#define EXIGIR_FIXTURE()                                                                 \
+    if (!QFile::exists(mdbSeries))                                                       \
+    QSKIP(                                                                               \
+        "Sem os arquivos de ../shared/fixtures/hidro (hidro_paraiba_series.mdb): teste " \
+        "ignorado.")
 
 // Imports the station's stages and official curves from the downloads or the Access file.
 int importar(BancoTeste& b, bool access) {

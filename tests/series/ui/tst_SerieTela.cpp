@@ -37,10 +37,11 @@ const QString mdb = pastaHidro + QStringLiteral("/hidro_paraiba_series.mdb");
 const QString zipCotas = pastaHidro + QStringLiteral("/hidroweb_csv/cotas_C_58110002.zip");
 const QString zipCurvas = pastaHidro + QStringLiteral("/hidroweb_csv/curvadescarga_C_58110002.zip");
 
-#define EXIGIR_FIXTURE()                                                                   \
-    if (!QFile::exists(mdb))                                                               \
-    QSKIP("Sem os arquivos de ../shared/fixtures/hidro (hidro_paraiba_series.mdb): teste " \
-          "ignorado.")
+#define EXIGIR_FIXTURE()                                                                 \
+    if (!QFile::exists(mdb))                                                             \
+    QSKIP(                                                                               \
+        "Sem os arquivos de ../shared/fixtures/hidro (hidro_paraiba_series.mdb): teste " \
+        "ignorado.")
 
 // A window's picture, when LUMENO_FIGURAS names a folder for them (to look at by eye).
 void figura(QWidget& w, const char* nome) {
