@@ -10,6 +10,7 @@
 #include "series/ui/PainelHidrograma.h"
 
 #include "EstacaoBench.h"
+#include "MdbAmpliado.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -201,59 +202,29 @@ const QString fixture =
 // from page 648 to 1159); the table's row count is updated. Empty when the fixture is not
 // laid out as expected.
 QString cotasAmpliadas(const QTemporaryDir& dir) {
-    constexpr int pagina = 4096, tdef = 60, paginaMapa = 66, inicioMapa = 648, bitsMapa = 64 * 8;
-    constexpr int primeira = 652, ultima = 733, linhas = 1308;
-    constexpr int deslocData = 2 + 8 + 4 + 4 + 1;  // after the column count, RegistroID,
-                                                   // the 4 flags, EstacaoCodigo and the level
-    QFile f(fixture);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray bytes = f.readAll();
-    auto u8 = [&](qsizetype o) { return static_cast<quint8>(bytes[o]); };
-    auto i16 = [&](qsizetype o) { return qFromLittleEndian<quint16>(bytes.constData() + o); };
-    auto i32 = [&](qsizetype o) { return qFromLittleEndian<qint32>(bytes.constData() + o); };
-    const qsizetype inicioPaginaMapa = qsizetype(paginaMapa) * pagina;
-    const qsizetype mapa = inicioPaginaMapa + (i16(inicioPaginaMapa + 14) & 0x1FFF);
-    if (bytes.size() != 738 * pagina || u8(qsizetype(tdef) * pagina) != 0x02 ||
-        i32(qsizetype(tdef) * pagina + 16) != linhas || u8(mapa) != 0 ||
-        i32(mapa + 1) != inicioMapa)
-        return QString();
-    qint32 total = linhas;
-    for (int copia = 1; copia <= 3; ++copia) {
-        for (int origem = primeira; origem <= ultima; ++origem) {
-            QByteArray p = bytes.mid(qsizetype(origem) * pagina, pagina);
-            if (static_cast<quint8>(p[0]) != 0x01 ||
-                qFromLittleEndian<qint32>(p.constData() + 4) != tdef)
-                return QString();
-            const int n = qFromLittleEndian<quint16>(p.constData() + 12);
-            for (int l = 0; l < n; ++l) {
-                const int pos = qFromLittleEndian<quint16>(p.constData() + 14 + 2 * l);
-                if (pos & 0xC000)
-                    continue;  // a deleted row
-                char* data = p.data() + (pos & 0x1FFF) + deslocData;
-                double dias = 0;
-                const quint64 bits = qFromLittleEndian<quint64>(data);
-                std::memcpy(&dias, &bits, sizeof dias);
-                dias -= 8766.0 * copia;
-                quint64 novos = 0;
-                std::memcpy(&novos, &dias, sizeof dias);
-                qToLittleEndian(novos, data);
-                ++total;
-            }
-            const qsizetype nova = bytes.size() / pagina;
-            const qsizetype bit = nova - inicioMapa;
-            if (bit >= bitsMapa)
-                return QString();
-            bytes += p;
-            bytes[mapa + 5 + bit / 8] =
-                static_cast<char>(u8(mapa + 5 + bit / 8) | (1 << (bit % 8)));
-        }
-    }
-    qToLittleEndian<qint32>(total, bytes.data() + qsizetype(tdef) * pagina + 16);
-    QFile saida(dir.filePath(QStringLiteral("cotas_ampliadas.mdb")));
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size())
-        return QString();
-    return saida.fileName();
+    TabelaAmpliada t;
+    t.arquivo = fixture;
+    t.tamanho = 738 * 4096;
+    t.tdef = 60;
+    t.linhas = 1308;
+    t.paginaMapa = 66;
+    t.inicioMapa = 648;
+    t.primeira = 652;
+    t.ultima = 733;
+    t.copias = 3;
+    // Data (a double: days since 30/12/1899) after RegistroID, the 4 flags, EstacaoCodigo
+    // and NivelConsistencia.
+    t.alterar = [](char* linha, int copia) {
+        char* data = linha + 8 + 4 + 4 + 1;
+        double dias = 0;
+        const quint64 bits = qFromLittleEndian<quint64>(data);
+        std::memcpy(&dias, &bits, sizeof dias);
+        dias -= 8766.0 * copia;
+        quint64 novos = 0;
+        std::memcpy(&novos, &dias, sizeof dias);
+        qToLittleEndian(novos, data);
+    };
+    return ampliarTabela(t, dir, QStringLiteral("cotas_ampliadas.mdb"));
 }
 
 QString ampliado(benchmark::State& state, const QTemporaryDir& dir) {

@@ -94,7 +94,8 @@ TInicial::TInicial(Interacao& interacao, TDM& dm, LocalizacoesBanco& localizacoe
     contexto_.DigitarKManning = new TDigitarKManning(this);
     contexto_.ImportaDados = new TImportaDados(this);
     importadorHidro_ = std::make_unique<ImportadorHidro>(contexto_, this);
-    importadorCotas_ = std::make_unique<ImportadorCotas>(contexto_, *importadorHidro_, this);
+    importadorCotas_ = std::make_unique<ImportadorCotas>(
+        contexto_, *importadorHidro_, [this] { return SelecionarEstacao(); }, this);
     CotasEstacao = new TCotasEstacao(contexto_, this);
     SerieVazoes = new TSerieVazoes(contexto_, this);
     auto* pontoObrigatorio = new TDigitarPontoObrigatorio(interacao, this);

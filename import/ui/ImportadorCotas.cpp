@@ -2,7 +2,6 @@
 
 #include "app/ui/Contexto.h"
 #include "app/ui/Interacao.h"
-#include "app/ui/TSelecionarEstacao.h"
 #include "data/TDM.h"
 #include "import/ui/ImportadorHidro.h"
 #include "import/ui/TImportaDados.h"
@@ -11,8 +10,12 @@
 
 namespace lumeno {
 
-ImportadorCotas::ImportadorCotas(Contexto& contexto, ImportadorHidro& hidro, QWidget* pai)
-    : NiveisConsistencia(new TNiveisConsistencia(pai)), contexto_(contexto), hidro_(hidro) {}
+ImportadorCotas::ImportadorCotas(Contexto& contexto, ImportadorHidro& hidro,
+                                 std::function<bool()> selecionarEstacao, QWidget* pai)
+    : NiveisConsistencia(new TNiveisConsistencia(pai)),
+      contexto_(contexto),
+      hidro_(hidro),
+      selecionarEstacao_(std::move(selecionarEstacao)) {}
 
 DecisoesImportacao ImportadorCotas::decisoes(const QString& oque, const QString& arquivo,
                                              bool access) {
@@ -70,12 +73,9 @@ void ImportadorCotas::ImportaCurvasHidro(const QString& FileName) {
 
 void ImportadorCotas::ImportaCotasTexto(const QString& FileName) {
     const ArquivoCotasTexto arquivo = LeitorCotasTexto::ler(FileName);
-    Consulta& estacoes = contexto_.dm.qu_estacao1;
-    estacoes.fechar();
-    estacoes.abrir();
-    contexto_.interacao.executar(*contexto_.SelecionarEstacao);
-    if (!contexto_.SelecionarEstacao->Escolhida)
+    if (!selecionarEstacao_())
         return;
+    const Consulta& estacoes = contexto_.dm.qu_estacao1;
     const int id = estacoes.campo(QStringLiteral("IdEstacao")).comoInteiro();
     const int codigo = estacoes.campo(QStringLiteral("Codigo")).comoInteiro();
     NiveisConsistencia->prepararUm(QString::number(codigo) + QLatin1Char(' ') +

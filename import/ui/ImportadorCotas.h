@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace lumeno {
@@ -20,7 +22,10 @@ class TNiveisConsistencia;
 
 class ImportadorCotas {
 public:
-    ImportadorCotas(Contexto& contexto, ImportadorHidro& hidro, QWidget* pai);
+    // `selecionarEstacao` shows the station picker: true when a station was chosen (the
+    // station list then stands on it).
+    ImportadorCotas(Contexto& contexto, ImportadorHidro& hidro,
+                    std::function<bool()> selecionarEstacao, QWidget* pai);
 
     void ImportaCotasHidro(const QString& FileName);
     void ImportaCurvasHidro(const QString& FileName);
@@ -38,6 +43,7 @@ private:
 
     Contexto& contexto_;
     ImportadorHidro& hidro_;
+    std::function<bool()> selecionarEstacao_;
 };
 
 }  // namespace lumeno

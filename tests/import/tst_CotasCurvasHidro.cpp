@@ -461,6 +461,20 @@ private Q_SLOTS:
                     lerCotasHidro(arquivo, LeitorMdbProcesso::executavelPadrao());
                 }).contains("não é um arquivo zip legível"));
         QCOMPARE(RegistroCotas(b.dm().conexao()).contarDias(id), 1);
+        if (QFile::exists(mdbSeries)) {
+            // An Access file cut short: the reader process refuses it.
+            QFile inteiro(mdbSeries);
+            QVERIFY(inteiro.open(QIODevice::ReadOnly));
+            const QString cortado = dir.filePath("cortado.mdb");
+            QFile saida(cortado);
+            QVERIFY(saida.open(QIODevice::WriteOnly));
+            saida.write(inteiro.read(1000001));
+            saida.close();
+            for (const QString& erro :
+                 {erroDe([&] { lerCotasHidro(cortado, LeitorMdbProcesso::executavelPadrao()); }),
+                  erroDe([&] { lerCurvasHidro(cortado, LeitorMdbProcesso::executavelPadrao()); })})
+                QVERIFY2(erro.contains("está truncado ou danificado"), qPrintable(erro));
+        }
 
         const CotasHidro fonte =
             CotasHidro::doCsv(csvCotas({linhaCotas("2;1;01/04/2001;;1", {{"3", "10", "1"}}),
