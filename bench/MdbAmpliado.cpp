@@ -1,6 +1,7 @@
 #include "MdbAmpliado.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -49,6 +50,22 @@ QString ampliarTabela(const TabelaAmpliada& t, const QTemporaryDir& dir, const Q
     if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size())
         return QString();
     return saida.fileName();
+}
+
+void medirMdbExport(benchmark::State& state, const QString& arquivo, const QString& tabela) {
+    qint64 linhas = 0;
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QStringLiteral("mdb-export"), {arquivo, tabela});
+        p.waitForFinished(-1);
+        const QByteArray saida = p.readAllStandardOutput();
+        if (p.exitCode() != 0 || saida.isEmpty()) {
+            state.SkipWithError("mdb-export falhou (pacote mdbtools)");
+            return;
+        }
+        linhas = saida.count('\n') - 1;
+    }
+    state.counters["linhas"] = static_cast<double>(linhas);
 }
 
 }  // namespace lumeno

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 
 class QTemporaryDir;
@@ -30,5 +32,9 @@ struct TabelaAmpliada {
 
 // The enlarged file written in `dir` as `nome`; empty when it cannot be made.
 QString ampliarTabela(const TabelaAmpliada& t, const QTemporaryDir& dir, const QString& nome);
+
+// The reference of the Access imports: mdb-export (mdbtools) dumping the whole table
+// `tabela` of `arquivo`, timed by `state`, with the rows it wrote as a counter.
+void medirMdbExport(benchmark::State& state, const QString& arquivo, const QString& tabela);
 
 }  // namespace lumeno

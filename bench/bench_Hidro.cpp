@@ -12,7 +12,6 @@
 #include "MdbAmpliado.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -149,21 +148,8 @@ BENCHMARK(BM_HidroLer5000DoAccess)->Unit(benchmark::kMillisecond);
 void BM_MdbExportResumoDescarga5000(benchmark::State& state) {
     QTemporaryDir dir;
     const QString arquivo = ampliado(state, dir);
-    if (arquivo.isEmpty())
-        return;
-    qint64 linhas = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("mdb-export"), {arquivo, QStringLiteral("ResumoDescarga")});
-        p.waitForFinished(-1);
-        const QByteArray saida = p.readAllStandardOutput();
-        if (p.exitCode() != 0 || saida.isEmpty()) {
-            state.SkipWithError("mdb-export falhou (pacote mdbtools)");
-            return;
-        }
-        linhas = saida.count('\n') - 1;
-    }
-    state.counters["linhas"] = static_cast<double>(linhas);
+    if (!arquivo.isEmpty())
+        medirMdbExport(state, arquivo, QStringLiteral("ResumoDescarga"));
 }
 BENCHMARK(BM_MdbExportResumoDescarga5000)->Unit(benchmark::kMillisecond);
 

@@ -271,21 +271,8 @@ BENCHMARK(BM_ImportarCotas96AnosDoAccess)->Unit(benchmark::kMillisecond);
 void BM_MdbExportCotas96Anos(benchmark::State& state) {
     QTemporaryDir dir;
     const QString arquivo = ampliado(state, dir);
-    if (arquivo.isEmpty())
-        return;
-    qint64 linhas = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("mdb-export"), {arquivo, QStringLiteral("Cotas")});
-        p.waitForFinished(-1);
-        const QByteArray saida = p.readAllStandardOutput();
-        if (p.exitCode() != 0 || saida.isEmpty()) {
-            state.SkipWithError("mdb-export falhou (pacote mdbtools)");
-            return;
-        }
-        linhas = saida.count('\n') - 1;
-    }
-    state.counters["linhas"] = static_cast<double>(linhas);
+    if (!arquivo.isEmpty())
+        medirMdbExport(state, arquivo, QStringLiteral("Cotas"));
 }
 BENCHMARK(BM_MdbExportCotas96Anos)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,6 @@
 
 #include "app/ErroLumeno.h"
 #include "app/Formato.h"
-#include "components/EscritorPlanilha.h"
 #include "curves/TabelaCotaVazao.h"
 
 #include <QDir>
@@ -76,16 +75,21 @@ void gravarPlanilha(const GradeSerie& grade, const QString& arquivo, FormatoTabe
                              .arg(grade.size())
                              .arg(linhasBiff5),
                          QStringLiteral("Atenção"));
-    EscritorPlanilha planilha(arquivo);
-    for (size_t r = 0; r < grade.size(); ++r)
-        for (size_t c = 0; c < grade[r].size(); ++c) {
-            const int linha = static_cast<int>(r), coluna = static_cast<int>(c);
-            if (const auto* t = std::get_if<QString>(&grade[r][c]))
-                planilha.escreverTexto(coluna, linha, *t);
-            else if (const auto* n = std::get_if<NumeroSerie>(&grade[r][c]))
-                planilha.escreverNumero(coluna, linha, textoNumero(*n).toDouble());
-        }
-    planilha.fechar();
+    // The cells as the rating table's exports write them, numbers rounded as in the CSV.
+    GradeExportacao celulas;
+    celulas.reserve(grade.size());
+    for (const auto& linha : grade) {
+        std::vector<CelulaExportacao>& nova = celulas.emplace_back();
+        nova.reserve(linha.size());
+        for (const CelulaSerie& c : linha)
+            if (const auto* t = std::get_if<QString>(&c))
+                nova.emplace_back(std::in_place_type<QString>, *t);
+            else if (const auto* n = std::get_if<NumeroSerie>(&c))
+                nova.emplace_back(textoNumero(*n).toDouble());
+            else
+                nova.emplace_back();
+    }
+    ExportarTabela(celulas, arquivo, formato, false);
 }
 
 }  // namespace

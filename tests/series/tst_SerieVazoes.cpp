@@ -1,8 +1,11 @@
 #include "app/ErroLumeno.h"
 #include "curves/AjusteCurva.h"
+#include "series/ExportacaoSerie.h"
 #include "series/SerieVazoes.h"
 #include "support/ExecutorTestes.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -256,5 +259,38 @@ private Q_SLOTS:
     }
 };
 
+class TesteExportacaoSerie : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Fields with the separator are quoted; a day without a value leaves its fields empty; a
+    // long series does not fit an .xls sheet and says where it does fit.
+    void camposEPlanilhas() {
+        auto a = ajuste("Curva; nova", {}, {}, {potencia(1, 0, 500, 1, -1, 1)});
+        const auto c = medias(dia(2000, 1, 1), {100, nada, 100.125});
+        const SerieVazoes s = CalcularSerie(c, {a}, ModoAjustes::UmParaTodoPeriodo);
+        QCOMPARE(TextoCsvSerie(GradeSerieLonga(s)),
+                 QStringLiteral("data;cota;vazao;ajuste;marca\r\n"
+                                "01/01/2000;100.00;2.000;\"Curva; nova\";\r\n"
+                                "02/01/2000;;;;sem cota\r\n"
+                                "03/01/2000;100.13;2.001;\"Curva; nova\";\r\n"));
+        std::vector<double> muitas(17000, 100);
+        const SerieVazoes longa =
+            CalcularSerie(medias(dia(1950, 1, 1), muitas), {a}, ModoAjustes::UmParaTodoPeriodo);
+        QTemporaryDir dir;
+        try {
+            ExportarSerie(longa, 1, LayoutSerie::Longo, dir.filePath("s.xls"));
+            QFAIL("uma planilha .xls não comporta 17001 linhas");
+        } catch (const ErroLumeno& e) {
+            QVERIFY(
+                e.mensagem().startsWith("A série tem 17001 linhas e uma planilha .xls "
+                                        "comporta 16384."));
+        }
+        QVERIFY(!QFile::exists(dir.filePath("s.xls")));
+        ExportarSerie(longa, 1, LayoutSerie::Mensal, dir.filePath("m.xls"));
+        QVERIFY(QFile::exists(dir.filePath("m.xls")));
+    }
+};
+
 LUMENO_TESTE(TesteSerieVazoes)
+LUMENO_TESTE(TesteExportacaoSerie)
 #include "tst_SerieVazoes.moc"
