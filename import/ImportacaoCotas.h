@@ -40,7 +40,8 @@ struct DecisoesImportacao {
     std::function<std::optional<std::vector<EstacaoHidro>>(const std::vector<EstacaoHidro>&)>
         escolherEstacoes;
     // The local station (IdEstacao) of a station of the file, found by its code or created;
-    // none ends the whole import (stations done before keep what was stored).
+    // none ends the whole import (stations done before keep what was stored). Unset: found
+    // by its code only.
     std::function<std::optional<int>(const EstacaoHidro&)> estacaoLocal;
     // The levels to import of those the station has in the file; none skips the station.
     // Unset: all of them.
