@@ -1,6 +1,7 @@
 #include "analysis/DadosEstacao.h"
 
 #include "app/Formato.h"
+#include "curves/AjusteCurva.h"
 #include "data/Consulta.h"
 
 #include <functional>
@@ -222,9 +223,7 @@ void DadosEstacao::MontaDadosCurva(const CurvaTrecho& curva, int numero,
                                    const QStringList& validade, Conexao& conexao,
                                    const QStringList& notas, const QString& linhasVistas) {
     const QString n = QString::number(numero);
-    const QString l = curva.Algoritmo == AlgoritmoCurva::Potencial
-                          ? QStringLiteral("Potencial")
-                          : QStringLiteral("Polinomial, grau ") + QString::number(curva.Grau);
+    const QString l = descricaoAlgoritmo(curva);
     const std::uint32_t cor = curva.Cor;
 
     if (!PossuiCategoria(TipoLista::Curva))

@@ -43,6 +43,29 @@ QString GeraLegendaTexto(const CurvaTrecho& curva) {
         }
         return t;
     }
+    if (curva.Algoritmo == AlgoritmoCurva::PolinomialMetros) {
+        QString t = fonte8 + QStringLiteral("  Q =");
+        for (int i = 0; i <= curva.Grau && i < static_cast<int>(curva.Coeficientes.size()); ++i) {
+            const double a = curva.Coeficientes[static_cast<size_t>(i)];
+            const QString sinal = a < 0   ? QStringLiteral("- ")
+                                  : i > 0 ? QStringLiteral("+ ")
+                                          : QString();
+            t += fonte8 + QLatin1Char(' ') + sinal +
+                 formatar(std::fabs(a), QStringLiteral("###0.000000")) +
+                 (i == 0 ? QStringLiteral("</font>") : QStringLiteral("H</font>"));
+            if (i > 1)
+                t += fonte7 + QStringLiteral("<sup>") + QString::number(i) +
+                     QStringLiteral("</sup></font>");
+        }
+        return t + fonte8 + QStringLiteral(" (H em m)</font>");
+    }
+    if (curva.Algoritmo == AlgoritmoCurva::Tabela)
+        return fonte8 +
+               QStringLiteral("  Tabela de %1 pontos, %2 a %3 cm")
+                   .arg(curva.PontosTabela.size())
+                   .arg(formatar(curva.CotaMin, QStringLiteral("0")),
+                        formatar(curva.CotaMax, QStringLiteral("0"))) +
+               QStringLiteral("</font>");
     return QString();
 }
 

@@ -9,8 +9,9 @@
 #include "import/LeitorHidroWeb.h"
 #include "import/LeitorMdbProcesso.h"
 
+#include "MdbAmpliado.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -76,51 +77,23 @@ BENCHMARK(BM_HidroListaEstacoesSecoes)->Unit(benchmark::kMillisecond);
 // (an inline bitmap from page 608 that reaches page 1119); the table's row count is
 // updated. Empty when the fixture is not laid out as expected.
 QString arquivoAmpliado(const QTemporaryDir& dir) {
-    constexpr int pagina = 4096, tdef = 364, primeira = 611, ultima = 621, copias = 11;
-    constexpr int paginaMapa = 365, inicioMapa = 608, bitsMapa = 64 * 8;
-    QFile f(fixture);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray bytes = f.readAll();
-    auto u8 = [&](qsizetype o) { return static_cast<quint8>(bytes[o]); };
-    auto i16 = [&](qsizetype o) { return qFromLittleEndian<quint16>(bytes.constData() + o); };
-    auto i32 = [&](qsizetype o) { return qFromLittleEndian<qint32>(bytes.constData() + o); };
-    const qsizetype inicioPaginaMapa = qsizetype(paginaMapa) * pagina;
-    const qsizetype mapa = inicioPaginaMapa + (i16(inicioPaginaMapa + 14) & 0x1FFF);
-    if (bytes.size() != 653 * pagina || u8(qsizetype(tdef) * pagina) != 0x02 ||
-        i32(qsizetype(tdef) * pagina + 16) != 448 || u8(mapa) != 0 || i32(mapa + 1) != inicioMapa)
-        return QString();
-    qint32 total = 448;
-    for (int copia = 1; copia <= copias; ++copia) {
-        for (int origem = primeira; origem <= ultima; ++origem) {
-            QByteArray p = bytes.mid(qsizetype(origem) * pagina, pagina);
-            if (static_cast<quint8>(p[0]) != 0x01 ||
-                qFromLittleEndian<qint32>(p.constData() + 4) != tdef)
-                return QString();
-            const int linhas = qFromLittleEndian<quint16>(p.constData() + 12);
-            for (int l = 0; l < linhas; ++l) {
-                const int inicio = qFromLittleEndian<quint16>(p.constData() + 14 + 2 * l) & 0x1FFF;
-                // Fixed columns follow the 2-byte column count: EstacaoCodigo at 12,
-                // NumMedicao at 33.
-                qToLittleEndian<qint32>(58110002, p.data() + inicio + 2 + 12);
-                const qint32 numero = qFromLittleEndian<qint32>(p.constData() + inicio + 2 + 33);
-                qToLittleEndian<qint32>(numero + 1000 * copia, p.data() + inicio + 2 + 33);
-                ++total;
-            }
-            const qsizetype nova = bytes.size() / pagina;
-            const qsizetype bit = nova - inicioMapa;
-            if (bit >= bitsMapa)
-                return QString();
-            bytes += p;
-            bytes[mapa + 5 + bit / 8] =
-                static_cast<char>(u8(mapa + 5 + bit / 8) | (1 << (bit % 8)));
-        }
-    }
-    qToLittleEndian<qint32>(total, bytes.data() + qsizetype(tdef) * pagina + 16);
-    QFile saida(dir.filePath(QStringLiteral("hidro_ampliado.mdb")));
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size())
-        return QString();
-    return saida.fileName();
+    TabelaAmpliada t;
+    t.arquivo = fixture;
+    t.tamanho = 653 * 4096;
+    t.tdef = 364;
+    t.linhas = 448;
+    t.paginaMapa = 365;
+    t.inicioMapa = 608;
+    t.primeira = 611;
+    t.ultima = 621;
+    t.copias = 11;
+    // Fixed columns: EstacaoCodigo at 12, NumMedicao at 33.
+    t.alterar = [](char* linha, int copia) {
+        qToLittleEndian<qint32>(58110002, linha + 12);
+        const qint32 numero = qFromLittleEndian<qint32>(linha + 33);
+        qToLittleEndian<qint32>(numero + 1000 * copia, linha + 33);
+    };
+    return ampliarTabela(t, dir, QStringLiteral("hidro_ampliado.mdb"));
 }
 
 QString ampliado(benchmark::State& state, const QTemporaryDir& dir) {
@@ -175,21 +148,8 @@ BENCHMARK(BM_HidroLer5000DoAccess)->Unit(benchmark::kMillisecond);
 void BM_MdbExportResumoDescarga5000(benchmark::State& state) {
     QTemporaryDir dir;
     const QString arquivo = ampliado(state, dir);
-    if (arquivo.isEmpty())
-        return;
-    qint64 linhas = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("mdb-export"), {arquivo, QStringLiteral("ResumoDescarga")});
-        p.waitForFinished(-1);
-        const QByteArray saida = p.readAllStandardOutput();
-        if (p.exitCode() != 0 || saida.isEmpty()) {
-            state.SkipWithError("mdb-export falhou (pacote mdbtools)");
-            return;
-        }
-        linhas = saida.count('\n') - 1;
-    }
-    state.counters["linhas"] = static_cast<double>(linhas);
+    if (!arquivo.isEmpty())
+        medirMdbExport(state, arquivo, QStringLiteral("ResumoDescarga"));
 }
 BENCHMARK(BM_MdbExportResumoDescarga5000)->Unit(benchmark::kMillisecond);
 

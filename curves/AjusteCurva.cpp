@@ -481,18 +481,47 @@ double VazaoCurva(const CurvaTrecho& curva, double h) {
                 return 0;
             return curva.K * std::exp(curva.M * std::log(acimaDeH0));
         }
-        case AlgoritmoCurva::Polinomial: {
+        case AlgoritmoCurva::Polinomial:
+        case AlgoritmoCurva::PolinomialMetros: {
+            const double x = curva.Algoritmo == AlgoritmoCurva::Polinomial ? h : h / 100;
             const int grau = std::min(curva.Grau, int(curva.Coeficientes.size()) - 1);
             double q = curva.Coeficientes[0];
             double potencia = 1;
             for (int i = 1; i <= grau; ++i) {
-                potencia *= h;
+                potencia *= x;
                 q += curva.Coeficientes[i] * potencia;
             }
             return q;
         }
+        case AlgoritmoCurva::Tabela: {
+            const std::vector<PontoTabela>& p = curva.PontosTabela;
+            if (p.size() < 2)
+                return p.empty() ? 0 : p.front().vazao;
+            // The interval [p[i], p[i + 1]] that holds h, or the first or last one.
+            const auto acima = std::upper_bound(
+                p.begin() + 1, p.end() - 1, h,
+                [](double cota, const PontoTabela& ponto) { return cota < ponto.cota; });
+            const PontoTabela& a = *(acima - 1);
+            const PontoTabela& b = *acima;
+            if (h == a.cota || b.cota == a.cota)
+                return a.vazao;
+            return a.vazao + (b.vazao - a.vazao) * (h - a.cota) / (b.cota - a.cota);
+        }
         default:
             return 0;
+    }
+}
+
+QString descricaoAlgoritmo(const CurvaTrecho& curva) {
+    switch (curva.Algoritmo) {
+        case AlgoritmoCurva::Potencial:
+            return QStringLiteral("Potencial");
+        case AlgoritmoCurva::PolinomialMetros:
+            return QStringLiteral("Polinomial em metros, grau ") + QString::number(curva.Grau);
+        case AlgoritmoCurva::Tabela:
+            return QStringLiteral("Tabela");
+        default:
+            return QStringLiteral("Polinomial, grau ") + QString::number(curva.Grau);
     }
 }
 

@@ -120,9 +120,14 @@ std::vector<double> CandidatosH0(const CurvaTrecho& curva, double inicio, bool p
 ResultadoAjuste AjustarPolinomio(CurvaTrecho& curva);
 
 // The curve's discharge at stage h (cm). Power law: K · exp(M · ln(h/100 − H0)), 0 at or
-// below H0. Polynomial: a0 + Σ ai·h^i, i = 1 … Grau (a0 alone when Grau is −1). Any other
-// algorithm: 0.
+// below H0. Polynomial: a0 + Σ ai·h^i, i = 1 … Grau (a0 alone when Grau is −1). Polynomial
+// in metres: the same sum in H = h/100. Table: linear between the two points around h, the
+// first or last two points continued beyond them (a single point gives its discharge; no
+// point gives 0). Any other algorithm: 0.
 double VazaoCurva(const CurvaTrecho& curva, double h);
+
+// "Potencial", "Polinomial, grau n", "Polinomial em metros, grau n" or "Tabela".
+QString descricaoAlgoritmo(const CurvaTrecho& curva);
 
 // k and m of a power-law curve for its current H0 (metres), by the same least squares at
 // that single h0; R is kept. Rows at or below H0 and rows with Q ≤ 0 are left out; without

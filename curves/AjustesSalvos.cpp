@@ -5,6 +5,7 @@
 #include "data/Conexao.h"
 #include "data/Consulta.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -63,6 +64,12 @@ bool mesmaCurva(const CurvaSalva& a, const CurvaSalva& b) {
     for (size_t i = 0; i < x.Coeficientes.size(); ++i)
         if (!mesmosBits(x.Coeficientes[i], y.Coeficientes[i]))
             return false;
+    if (x.PontosTabela.size() != y.PontosTabela.size())
+        return false;
+    for (size_t i = 0; i < x.PontosTabela.size(); ++i)
+        if (!mesmosBits(x.PontosTabela[i].cota, y.PontosTabela[i].cota) ||
+            !mesmosBits(x.PontosTabela[i].vazao, y.PontosTabela[i].vazao))
+            return false;
     for (size_t i = 0; i < a.pontos.size(); ++i)
         if (!mesmosBits(a.pontos[i].cota, b.pontos[i].cota) ||
             !mesmosBits(a.pontos[i].vazao, b.pontos[i].vazao) ||
@@ -84,9 +91,13 @@ bool mesmaExtrapolacao(const RegistroExtrapolacao& a, const RegistroExtrapolacao
 
 // The tables of a rating's parts, each with the column that names the rating.
 const char* const partes[][2] = {
-    {"PontoExtrapolacaoSalvo", "Ajuste"}, {"ExtrapolacaoSalva", "Ajuste"},
-    {"PontoObrigatorioSalvo", "Ajuste"},  {"ValidadeCurvaSalva", "Ajuste"},
-    {"CondicaoCurvaSalva", "Ajuste"},     {"CurvaSalva", "Ajuste"},
+    {"PontoTabelaCurvaSalva", "Ajuste"},
+    {"PontoExtrapolacaoSalvo", "Ajuste"},
+    {"ExtrapolacaoSalva", "Ajuste"},
+    {"PontoObrigatorioSalvo", "Ajuste"},
+    {"ValidadeCurvaSalva", "Ajuste"},
+    {"CondicaoCurvaSalva", "Ajuste"},
+    {"CurvaSalva", "Ajuste"},
     {"AjusteSalvo", "IdAjuste"},
 };
 
@@ -126,6 +137,10 @@ QString textoValidade(const QDate& de, const QDate& ate) {
     return QString();
 }
 
+bool curvaTracavel(const AjusteSalvo& ajuste, const CurvaSalva& curva) {
+    return ajuste.oficial || curva.totalMedicoes >= 2;
+}
+
 void copiarParametros(const CurvaTrecho& de, CurvaTrecho& para) {
     para.Algoritmo = de.Algoritmo;
     para.Grau = de.Grau;
@@ -134,6 +149,7 @@ void copiarParametros(const CurvaTrecho& de, CurvaTrecho& para) {
     para.M = de.M;
     para.R = de.R;
     para.Coeficientes = de.Coeficientes;
+    para.PontosTabela = de.PontosTabela;
     para.Cor = de.Cor;
     para.CotaMin = de.CotaMin;
     para.CotaMax = de.CotaMax;
@@ -156,7 +172,8 @@ bool mesmoConteudo(const AjusteSalvo& a, const AjusteSalvo& b) {
 std::vector<ResumoAjusteSalvo> AjustesSalvos::listar(int estacao) {
     Consulta q(conexao_);
     q.SQL << QStringLiteral(
-                 "select a.IdAjuste, a.Nome, a.ValidoDe, a.ValidoAte, a.SalvoEm, a.Observacao,")
+                 "select a.IdAjuste, a.Nome, a.ValidoDe, a.ValidoAte, a.SalvoEm, a.Observacao, "
+                 "a.Oficial, a.Nivel,")
           << QStringLiteral(
                  "(select count(*) from CurvaSalva c where c.Ajuste = a.IdAjuste) "
                  "as total")
@@ -172,7 +189,9 @@ std::vector<ResumoAjusteSalvo> AjustesSalvos::listar(int estacao) {
                      dataDeIso(q.valor(QStringLiteral("ValidoAte"))),
                      momentoDeIso(q.valor(QStringLiteral("SalvoEm"))),
                      q.campo(QStringLiteral("Observacao")).comoTexto(),
-                     q.campo(QStringLiteral("total")).comoInteiro()});
+                     q.campo(QStringLiteral("total")).comoInteiro(),
+                     q.campo(QStringLiteral("Oficial")).comoInteiro() != 0,
+                     q.campo(QStringLiteral("Nivel")).comoInteiro()});
     return r;
 }
 
@@ -209,6 +228,8 @@ AjusteSalvo AjustesSalvos::ler(int id) {
         a.validoAte = dataDeIso(q->valor(QStringLiteral("ValidoAte")));
         a.salvoEm = momentoDeIso(q->valor(QStringLiteral("SalvoEm")));
         a.observacao = q->campo(QStringLiteral("Observacao")).comoTexto();
+        a.oficial = q->campo(QStringLiteral("Oficial")).comoInteiro() != 0;
+        a.nivel = q->campo(QStringLiteral("Nivel")).comoInteiro();
     }
     {
         auto q =
@@ -254,6 +275,15 @@ AjusteSalvo AjustesSalvos::ler(int id) {
     }
     {
         auto q =
+            consulta(QStringLiteral("select Curva, Cota, Vazao from PontoTabelaCurvaSalva "
+                                    "where Ajuste = :id order by Curva, Ordem"));
+        for (q->primeiro(); !q->eof(); q->proximo())
+            if (CurvaSalva* s = curva(q->campo(QStringLiteral("Curva")).comoInteiro()))
+                s->curva.PontosTabela.push_back({real(q->valor(QStringLiteral("Cota"))),
+                                                 real(q->valor(QStringLiteral("Vazao")))});
+    }
+    {
+        auto q =
             consulta(QStringLiteral("select * from PontoObrigatorioSalvo where Ajuste = :id "
                                     "order by Curva, Ordem"));
         for (q->primeiro(); !q->eof(); q->proximo())
@@ -296,7 +326,10 @@ AjusteSalvo AjustesSalvos::ler(int id) {
 int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
     validar(ajuste);
     const QString nome = ajuste.nome.trimmed();
-    Transacao transacao(conexao_);
+    // Inside the caller's transaction when one is open (substituirOficiais).
+    std::optional<Transacao> transacao;
+    if (!conexao_.emTransacao())
+        transacao.emplace(conexao_);
     {
         // Under the write lock: the station cannot go before the rating is stored.
         Consulta estacao(conexao_);
@@ -317,14 +350,21 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
                 QStringLiteral("Já existe um ajuste salvo com o nome \"%1\" para esta estação.")
                     .arg(nome),
                 QStringLiteral("Atenção"));
+        if (!ajuste.oficial && oficial(*existente))
+            throw ErroLumeno(QStringLiteral("O ajuste \"%1\" é uma curva oficial da rede e não "
+                                            "pode ser alterado. Salve o ajuste com outro nome.")
+                                 .arg(nome),
+                             QStringLiteral("Atenção"));
         apagar(*existente);
     }
 
     Consulta cabecalho(conexao_);
     cabecalho.SQL << QStringLiteral(
                          "insert into AjusteSalvo (Estacao, Nome, ValidoDe, ValidoAte, SalvoEm, "
-                         "Observacao)")
-                  << QStringLiteral("values (:est, :nome, :de, :ate, :salvo, :obs)");
+                         "Observacao, Oficial, Nivel)")
+                  << QStringLiteral(
+                         "values (:est, :nome, :de, :ate, :salvo, :obs, :oficial, "
+                         ":nivel)");
     cabecalho.definirParametro(QStringLiteral("est"), ajuste.estacao);
     cabecalho.definirParametro(QStringLiteral("nome"), nome);
     cabecalho.definirParametro(QStringLiteral("de"), dataIso(ajuste.validoDe));
@@ -333,6 +373,9 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
         ajuste.salvoEm.isValid() ? ajuste.salvoEm : QDateTime::currentDateTime();
     cabecalho.definirParametro(QStringLiteral("salvo"), salvo.toString(Qt::ISODate));
     cabecalho.definirParametro(QStringLiteral("obs"), ajuste.observacao);
+    cabecalho.definirParametro(QStringLiteral("oficial"), ajuste.oficial ? 1 : 0);
+    cabecalho.definirParametro(QStringLiteral("nivel"),
+                               ajuste.nivel != 0 ? QVariant(ajuste.nivel) : QVariant());
     cabecalho.executar();
     Consulta ultimo(conexao_);
     ultimo.SQL << QStringLiteral("select last_insert_rowid() as id");
@@ -355,6 +398,11 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
         "insert into PontoObrigatorioSalvo (Ajuste, Curva, Ordem, Cota, Vazao, Peso) "
         "values (:id, :n, :ordem, :cota, :vazao, :peso)");
     ponto.definirParametro(QStringLiteral("id"), id);
+    Consulta pontoTabela(conexao_);
+    pontoTabela.SQL << QStringLiteral(
+        "insert into PontoTabelaCurvaSalva (Ajuste, Curva, Ordem, Cota, Vazao) "
+        "values (:id, :n, :ordem, :cota, :vazao)");
+    pontoTabela.definirParametro(QStringLiteral("id"), id);
     for (const CurvaSalva& s : ajuste.curvas) {
         const CurvaTrecho& c = s.curva;
         curva.definirParametro(QStringLiteral("n"), s.numero);
@@ -397,6 +445,14 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
             ponto.definirParametro(QStringLiteral("peso"), s.pontos[i].peso);
             ponto.executar();
         }
+
+        pontoTabela.definirParametro(QStringLiteral("n"), s.numero);
+        for (size_t i = 0; i < c.PontosTabela.size(); ++i) {
+            pontoTabela.definirParametro(QStringLiteral("ordem"), static_cast<int>(i) + 1);
+            pontoTabela.definirParametro(QStringLiteral("cota"), real(c.PontosTabela[i].cota));
+            pontoTabela.definirParametro(QStringLiteral("vazao"), real(c.PontosTabela[i].vazao));
+            pontoTabela.executar();
+        }
     }
 
     Consulta extrapolacao(conexao_);
@@ -428,8 +484,42 @@ int AjustesSalvos::salvar(const AjusteSalvo& ajuste, bool substituir) {
             pontoExtrapolado.executar();
         }
     }
-    transacao.confirmar();
+    if (transacao)
+        transacao->confirmar();
     return id;
+}
+
+bool AjustesSalvos::oficial(int id) {
+    Consulta q(conexao_);
+    q.SQL << QStringLiteral("select Oficial from AjusteSalvo where IdAjuste = :id");
+    q.definirParametro(QStringLiteral("id"), id);
+    q.abrir();
+    return !q.vazio() && q.campo(QStringLiteral("Oficial")).comoInteiro() != 0;
+}
+
+int AjustesSalvos::contarOficiais(int estacao, const std::vector<int>& niveis) {
+    int total = 0;
+    for (const ResumoAjusteSalvo& r : listar(estacao))
+        total += r.oficial && std::find(niveis.begin(), niveis.end(), r.nivel) != niveis.end();
+    return total;
+}
+
+int AjustesSalvos::substituirOficiais(int estacao, const std::vector<int>& niveis,
+                                      std::vector<AjusteSalvo> ajustes) {
+    Transacao transacao(conexao_);
+    for (const ResumoAjusteSalvo& r : listar(estacao))
+        if (r.oficial && std::find(niveis.begin(), niveis.end(), r.nivel) != niveis.end())
+            apagar(r.id);
+    for (AjusteSalvo& a : ajustes) {
+        a.estacao = estacao;
+        a.oficial = true;
+        const QString base = a.nome.trimmed();
+        for (int n = 2; procurar(estacao, a.nome).has_value(); ++n)
+            a.nome = base + QStringLiteral(" (%1)").arg(n);
+        salvar(a, false);
+    }
+    transacao.confirmar();
+    return static_cast<int>(ajustes.size());
 }
 
 void AjustesSalvos::apagar(int id) {

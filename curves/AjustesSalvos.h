@@ -8,7 +8,13 @@
 // points with their section factors and areas, colour, Manning's K, the curve each one
 // continues).
 //
-// Storage: the tables of schema version 3 (data/EsquemaBanco.h). A rating is written or
+// The network's official curves are kept as saved ratings too ("oficial"): one rating per
+// consistency level and period of validity, each segment a curve with the network's
+// parameters to the bit and its stage range (CotaMin … CotaMax) where the network says it
+// holds; such a curve knows no measurements. An official rating is replaced only by another
+// official one (a new import of the network's curves), never by a rating made here.
+//
+// Storage: the tables of schema versions 3 and 5 (data/EsquemaBanco.h). A rating is written or
 // deleted in one transaction, so a failure leaves the stored ratings as they were. Names
 // are unique per station without regard to case; replacing a rating of the same name
 // happens only when the caller asks for it. A rating is stored only under a station that
@@ -58,7 +64,9 @@ struct AjusteSalvo {
     QDate validoAte;  // invalid: valid from validoDe on, with no end
     QDateTime salvoEm;
     QString observacao;
-    std::vector<CurvaSalva> curvas;                   // numbered 1 … n in order
+    bool oficial = false;            // one of the network's official ratings (not to be changed)
+    int nivel = 0;                   // the consistency level of an official rating; 0: none
+    std::vector<CurvaSalva> curvas;  // numbered 1 … n in order
     std::vector<RegistroExtrapolacao> extrapolacoes;  // numbered 1 … in order
 };
 
@@ -71,7 +79,13 @@ struct ResumoAjusteSalvo {
     QDateTime salvoEm;
     QString observacao;
     int totalCurvas = 0;
+    bool oficial = false;
+    int nivel = 0;
 };
+
+// Whether a saved curve has a line to draw and a discharge to give: an official curve
+// always (over its stage range), a curve fitted here when it held two rows or more.
+bool curvaTracavel(const AjusteSalvo& ajuste, const CurvaSalva& curva);
 
 // "de 01/01/1995 a 31/12/2004", "a partir de 01/01/1995", "até 31/12/2004" or "".
 QString textoValidade(const QDate& de, const QDate& ate);
@@ -102,6 +116,15 @@ public:
     // when the station is not in the database.
     int salvar(const AjusteSalvo& ajuste, bool substituir);
 
+    // Replaces the station's official ratings of the levels `niveis` by `ajustes` (each
+    // marked official, with its level), in one transaction. A name already taken by a
+    // rating made here gets " (2)", " (3)", … Returns the number stored. Throws as salvar
+    // does, storing nothing.
+    int substituirOficiais(int estacao, const std::vector<int>& niveis,
+                           std::vector<AjusteSalvo> ajustes);
+    // How many official ratings the station has at those levels.
+    int contarOficiais(int estacao, const std::vector<int>& niveis);
+
     void excluir(int id);
     // Every rating of the station (when the station is deleted). Runs inside the caller's
     // transaction when one is open.
@@ -109,6 +132,7 @@ public:
 
 private:
     void apagar(int id);
+    bool oficial(int id);
 
     Conexao& conexao_;
 };

@@ -20,7 +20,24 @@ namespace lumeno {
 namespace AlgoritmoCurva {
 constexpr int Potencial = 1;
 constexpr int Polinomial = 2;
+// The other forms of the network's official curves, read from its database and never
+// fitted here: a polynomial in the stage in metres, Q = a0 + a1·H + a2·H² + a3·H³ with
+// H = h/100 and degree Grau 1 … 3 (linear, parabolic, cubic), and a table of stage–discharge
+// points (PontosTabela) read linearly between them.
+constexpr int PolinomialMetros = 3;
+constexpr int Tabela = 4;
+
+// Whether a curve of that algorithm gives a discharge at a stage.
+constexpr bool calculavel(int algoritmo) {
+    return algoritmo >= Potencial && algoritmo <= Tabela;
+}
 }  // namespace AlgoritmoCurva
+
+// A point of a table curve: stage in cm, discharge in m³/s.
+struct PontoTabela {
+    double cota = 0;
+    double vazao = 0;
+};
 
 // One `Medida` row as a curve holds it (all columns of the table).
 struct LinhaMedida {
@@ -77,6 +94,8 @@ struct CurvaTrecho {
     double CotaVazaoMin = 0;  // cm
     std::uint32_t Cor = 0;    // 0x00BBGGRR
     std::array<double, 10> Coeficientes{};
+    // A table curve's points, by increasing stage (empty for the other algorithms).
+    std::vector<PontoTabela> PontosTabela;
     int Estacao = 0;
     // The lines of the SQL predicate on Medida that selected the rows (as created).
     QStringList Condicao;

@@ -169,9 +169,7 @@ QString descricaoExtrapolacao(const RegistroExtrapolacao& e) {
 ChaveCotaVazao::ChaveCotaVazao(std::vector<CurvaDoAjuste> curvas,
                                std::vector<RegistroExtrapolacao> extrapolacoes) {
     for (CurvaDoAjuste& c : curvas) {
-        const int a = c.curva.Algoritmo;
-        if ((a == AlgoritmoCurva::Potencial || a == AlgoritmoCurva::Polinomial) &&
-            faixaValida(c.curva)) {
+        if (AlgoritmoCurva::calculavel(c.curva.Algoritmo) && faixaValida(c.curva)) {
             c.curva.Medicoes.clear();
             curvas_.push_back(std::move(c));
         }

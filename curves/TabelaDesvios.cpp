@@ -33,8 +33,7 @@ std::optional<double> TabelaDesvios::valorDesvio(const QString& texto) {
 }
 
 std::optional<double> TabelaDesvios::desvio(const CurvaTrecho& curva, const LinhaMedida& linha) {
-    if (curva.Algoritmo != AlgoritmoCurva::Potencial &&
-        curva.Algoritmo != AlgoritmoCurva::Polinomial)
+    if (!AlgoritmoCurva::calculavel(curva.Algoritmo))
         return std::nullopt;
     // A measured discharge of zero has no relative deviation.
     if (linha.vazao == 0)

@@ -12,6 +12,11 @@ std::vector<PontoCurva> pontosCurva(const CurvaTrecho& curva) {
 
 std::vector<PontoCurva> pontosFaixa(const CurvaTrecho& curva) {
     std::vector<PontoCurva> pontos;
+    if (curva.Algoritmo == AlgoritmoCurva::Tabela) {
+        for (const PontoTabela& p : curva.PontosTabela)
+            pontos.push_back({p.vazao, p.cota});
+        return pontos;
+    }
     pontos.reserve(102);
     for (int i = 0; i <= 101; ++i) {
         double h;

@@ -19,7 +19,8 @@ struct PontoCurva {
 // than two rows.
 std::vector<PontoCurva> pontosCurva(const CurvaTrecho& curva);
 
-// The same 102 points over the curve's range, whatever rows it holds (a saved curve).
+// The same 102 points over the curve's range, whatever rows it holds (a saved curve). A
+// table curve is drawn through its own points instead.
 std::vector<PontoCurva> pontosFaixa(const CurvaTrecho& curva);
 
 // An axis limit after a value was drawn: the value × 1.03 when it exceeds the limit.

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
@@ -112,9 +113,35 @@ void passoDonoObrigatorios(QSqlDatabase& banco) {
                                    "(Sessao, Janela) WHERE Ponto_obrigatorio <> 0"));
 }
 
+// 5: the stage record and the official curves. A column is added only when missing, so
+// that the step may run on a file that already has it.
+void passoCotas(QSqlDatabase& banco) {
+    executar(banco,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS CotaMes (Estacao INTEGER NOT NULL, "
+                            "Nivel INTEGER NOT NULL, Mes DATE NOT NULL, Dias INTEGER NOT NULL, "
+                            "Leituras BLOB, Medias BLOB, PRIMARY KEY (Estacao, Nivel, Mes))"));
+    executar(banco, QStringLiteral("CREATE TABLE IF NOT EXISTS PontoTabelaCurvaSalva ("
+                                   "Ajuste INTEGER NOT NULL, Curva INTEGER NOT NULL, "
+                                   "Ordem INTEGER NOT NULL, Cota, Vazao, "
+                                   "PRIMARY KEY (Ajuste, Curva, Ordem))"));
+    QSqlQuery colunas(banco);
+    if (!colunas.exec(QStringLiteral("PRAGMA table_info(AjusteSalvo)")))
+        throw ErroBanco(dialeto::textoErro(colunas.lastError()));
+    QStringList existentes;
+    while (colunas.next())
+        existentes << colunas.value(1).toString().toLower();
+    if (!existentes.contains(QStringLiteral("oficial")))
+        executar(banco,
+                 QStringLiteral(
+                     "ALTER TABLE AjusteSalvo ADD COLUMN Oficial INTEGER NOT NULL DEFAULT 0"));
+    if (!existentes.contains(QStringLiteral("nivel")))
+        executar(banco, QStringLiteral("ALTER TABLE AjusteSalvo ADD COLUMN Nivel INTEGER"));
+}
+
 // The step that brings version n − 1 to version n, for n = 2 … versaoAtual.
 using Passo = void (*)(QSqlDatabase&);
-constexpr Passo passos[] = {passoPontoObrigatorio, passoAjustesSalvos, passoDonoObrigatorios};
+constexpr Passo passos[] = {passoPontoObrigatorio, passoAjustesSalvos, passoDonoObrigatorios,
+                            passoCotas};
 static_assert(std::size(passos) == EsquemaBanco::versaoAtual - 1, "one step per version");
 
 // Runs `corpo` in a transaction of its own, which holds the write lock from its start (so

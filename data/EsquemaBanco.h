@@ -9,6 +9,11 @@
 //      points, validity lines and extrapolations; see curves/AjustesSalvos.h);
 //   4  the owner of a mandatory-point row of Medida (Sessao, Janela; empty for a real
 //      measurement), see curves/LinhasObrigatorias.h, with an index of those rows.
+//   5  the stage record of a station (CotaMes, one row per station, consistency level and
+//      month; see series/RegistroCotas.h), and the network's official curves among the
+//      saved ratings: AjusteSalvo.Oficial (0 for a rating made here) and .Nivel (the
+//      consistency level, empty when none), and the points of table curves
+//      (PontoTabelaCurvaSalva).
 // An upgrade changes no value but the empty Ponto_obrigatorio of step 2, and deletes no
 // row (mandatory rows left by an older program get no owner: they are cleaned as rows of an
 // adjustment that is gone). All its steps run in one transaction, so a failed upgrade leaves the
@@ -23,7 +28,7 @@ namespace lumeno {
 
 class EsquemaBanco {
 public:
-    static constexpr int versaoAtual = 4;
+    static constexpr int versaoAtual = 5;
 
     // Makes every table and index of an empty database, marks it with `idAplicacao` and
     // versaoAtual, in one transaction. Throws ErroBanco (nothing made) on failure.

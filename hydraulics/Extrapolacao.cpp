@@ -26,6 +26,17 @@ void verificarVazoes(const RegistroExtrapolacao& registro) {
 
 }  // namespace
 
+double VazaoAoLongo(const RegistroExtrapolacao& registro, double cota) {
+    const auto& p = registro.pontos;
+    size_t k = 0;
+    while (k + 1 < p.size() && p[k + 1].cota <= cota)
+        ++k;
+    if (p[k].cota == cota || k + 1 == p.size())
+        return p[k].vazao;
+    return p[k].vazao +
+           (p[k + 1].vazao - p[k].vazao) * (cota - p[k].cota) / (p[k + 1].cota - p[k].cota);
+}
+
 std::array<double, pontosExtrapolacao> CotasExtrapoladas(double cotaTopo, double cotaAlvo) {
     std::array<double, pontosExtrapolacao> h{};
     const long double topo = cotaTopo;

@@ -70,6 +70,11 @@ struct MedicaoExtrapolacao {
     double area = 0;   // measured area, m²; 0 when not measured
 };
 
+// The discharge at `cota` along an extrapolation's points, linear between the two around it
+// (stages increase; some may repeat); the last point's beyond them. Requires the stage at
+// or above the first point.
+double VazaoAoLongo(const RegistroExtrapolacao& registro, double cota);
+
 // The 30 stages from `cotaTopo` to `cotaAlvo` (cm).
 std::array<double, pontosExtrapolacao> CotasExtrapoladas(double cotaTopo, double cotaAlvo);
 

@@ -50,10 +50,10 @@ int contar(Conexao& conexao, const char* tabela, int idEstacao, const QString& f
     return q.campo(QStringLiteral("total")).comoInteiro();
 }
 
-// The question in the words of its kind: `um` and `varios` name what is replaced
-// ("medição", "medições"), `fem` tells the gender of the agreeing words.
-QString pergunta(int codigo, int existentes, int novas, const QString& um, const QString& varios,
-                 bool fem) {
+}  // namespace
+
+QString perguntaSubstituicaoDe(int codigo, int existentes, int novas, const QString& um,
+                               const QString& varios, bool fem) {
     const QString quantos = existentes == 1
                                 ? QStringLiteral("1 ") + um
                                 : QString::number(existentes) + QLatin1Char(' ') + varios;
@@ -79,7 +79,6 @@ QString pergunta(int codigo, int existentes, int novas, const QString& um, const
         .arg(codigo)
         .arg(quantos, destino);
 }
-}  // namespace
 
 int contarMedicoes(Conexao& conexao, int idEstacao) {
     return contar(conexao, "medida", idEstacao, QStringLiteral(" and ponto_obrigatorio = 0"));
@@ -90,13 +89,13 @@ int contarPontos(Conexao& conexao, int idEstacao) {
 }
 
 QString perguntaSubstituicao(int codigo, int existentes, int novas) {
-    return pergunta(codigo, existentes, novas, QStringLiteral("medição"),
-                    QStringLiteral("medições"), true);
+    return perguntaSubstituicaoDe(codigo, existentes, novas, QStringLiteral("medição"),
+                                  QStringLiteral("medições"), true);
 }
 
 QString perguntaSubstituicaoPontos(int codigo, int existentes, int novas) {
-    return pergunta(codigo, existentes, novas, QStringLiteral("ponto de seção"),
-                    QStringLiteral("pontos de seção"), false);
+    return perguntaSubstituicaoDe(codigo, existentes, novas, QStringLiteral("ponto de seção"),
+                                  QStringLiteral("pontos de seção"), false);
 }
 
 int gravarMedicoes(Conexao& conexao, int idEstacao, const std::vector<ResumoMedicao>& medicoes,

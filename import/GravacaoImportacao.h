@@ -34,6 +34,10 @@ QString perguntaSubstituicao(int codigo, int existentes, int novas);
 // The same for cross-section points: "A estação 99990001 já tem 21 pontos de seção, que
 // serão substituídos pelos 25 do arquivo. Continuar?"
 QString perguntaSubstituicaoPontos(int codigo, int existentes, int novas);
+// The same for any kind of row: `um` and `varios` name it ("dia de cotas", "dias de
+// cotas"), `feminino` tells the gender of the words that agree with it.
+QString perguntaSubstituicaoDe(int codigo, int existentes, int novas, const QString& um,
+                               const QString& varios, bool feminino);
 
 // Deletes the station's measurements and inserts `medicoes` (as real measurements,
 // Ponto_obrigatorio 0). Returns the number stored.

@@ -1,19 +1,14 @@
 #include "import/LeitorHidroWeb.h"
 
-#include <QFile>
+#include "import/CsvHidroWeb.h"
+
 #include <QTimeZone>
 
-#include <minizip/unzip.h>
-
 #include <cmath>
-#include <memory>
 
 namespace lumeno {
 
 namespace {
-
-// Larger CSVs than this are not the network's downloads of one station.
-constexpr qint64 maiorCsv = qint64(512) << 20;
 
 QString nomeConteudo(ConteudoHidroWeb conteudo) {
     return conteudo == ConteudoHidroWeb::Medicoes
@@ -38,142 +33,6 @@ QStringList colunasExigidas(ConteudoHidroWeb conteudo) {
             QStringLiteral("Verticais")};
 }
 
-QStringList linhasDe(const QByteArray& csv) {
-    QString texto = QString::fromLatin1(csv);
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return texto.split(QLatin1Char('\n'));
-}
-
-// Index of the header line; -1 when there is none.
-int linhaCabecalho(const QStringList& linhas) {
-    for (int i = 0; i < linhas.size(); ++i)
-        if (linhas[i].startsWith(QLatin1String("EstacaoCodigo;"), Qt::CaseInsensitive))
-            return i;
-    return -1;
-}
-
-bool ehDoConteudo(const QByteArray& csv, ConteudoHidroWeb conteudo) {
-    const QStringList linhas = linhasDe(csv.left(64 * 1024));
-    const int cabecalho = linhaCabecalho(linhas);
-    if (cabecalho < 0)
-        return false;
-    const QStringList campos = linhas[cabecalho].split(QLatin1Char(';'));
-    for (const QString& exigida : colunasExigidas(conteudo))
-        if (!campos.contains(exigida, Qt::CaseInsensitive))
-            return false;
-    return true;
-}
-
-// "dd/mm/yyyy" at the start of `t` (alone or followed by a blank); invalid otherwise.
-QDate dataDe(QStringView t) {
-    bool ok = t.size() >= 10 && t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/') &&
-              (t.size() == 10 || t[10] == QLatin1Char(' '));
-    auto digitos = [&](qsizetype de, qsizetype n) {
-        int v = 0;
-        for (qsizetype i = de; ok && i < de + n; ++i) {
-            ok = t[i].isDigit();
-            v = v * 10 + t[i].digitValue();
-        }
-        return v;
-    };
-    const int dia = digitos(0, 2);
-    const int mes = digitos(3, 2);
-    const int ano = digitos(6, 4);
-    return ok ? QDate(ano, mes, dia) : QDate();
-}
-
-// "hh:mm" or "hh:mm:ss"; invalid otherwise.
-QTime horaDe(QStringView t) {
-    bool ok =
-        (t.size() == 5 || (t.size() == 8 && t[5] == QLatin1Char(':'))) && t[2] == QLatin1Char(':');
-    int partes[3] = {0, 0, 0};
-    for (qsizetype p = 0; ok && p < (t.size() + 1) / 3; ++p) {
-        const QChar a = t[p * 3], b = t[p * 3 + 1];
-        ok = a.isDigit() && b.isDigit();
-        partes[p] = a.digitValue() * 10 + b.digitValue();
-    }
-    return ok ? QTime(partes[0], partes[1], partes[2]) : QTime();
-}
-
-double numeroDe(QString texto, bool* ok) {
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double v = texto.toDouble(ok);
-    if (*ok && !std::isfinite(v))
-        *ok = false;
-    return v;
-}
-
-// Reads one data line by the header's columns.
-class Linha {
-public:
-    Linha(const QString& arquivo, int numero, const QStringList& campos,
-          const QStringList& cabecalho)
-        : arquivo_(arquivo), numero_(numero), campos_(campos), cabecalho_(cabecalho) {}
-
-    [[noreturn]] void falhar(const QString& problema) const {
-        throw ErroImportacao(mensagemArquivo(
-            arquivo_, QStringLiteral("tem um erro na linha %1: %2").arg(numero_).arg(problema)));
-    }
-
-    QString texto(const QString& coluna) const {
-        const int i = cabecalho_.indexOf(coluna);
-        return i < 0 || i >= campos_.size() ? QString() : campos_[i].trimmed();
-    }
-
-    QVariant inteiro(const QString& coluna) const {
-        const QString t = texto(coluna);
-        if (t.isEmpty())
-            return QVariant();
-        bool ok = false;
-        const double v = numeroDe(t, &ok);
-        if (!ok || v != std::trunc(v) || std::fabs(v) > 9.0e15)
-            falhar(QStringLiteral("\"%1\" em %2 não é um número inteiro.").arg(t, coluna));
-        return static_cast<qint64>(v);
-    }
-
-    // A value of a Single column, as the network's database keeps it.
-    QVariant simples(const QString& coluna) const {
-        const QString t = texto(coluna);
-        if (t.isEmpty())
-            return QVariant();
-        bool ok = false;
-        const double v = numeroDe(t, &ok);
-        if (!ok || std::fabs(v) > 3.0e38)
-            falhar(QStringLiteral("\"%1\" em %2 não é um número.").arg(t, coluna));
-        return decimalCurto(static_cast<float>(v));
-    }
-
-    QVariant data(const QString& coluna) const {
-        const QString t = texto(coluna);
-        if (t.isEmpty())
-            return QVariant();
-        const QDate d = dataDe(t);
-        if (!d.isValid())
-            falhar(QStringLiteral("\"%1\" em %2 não é uma data.").arg(t, coluna));
-        return QDateTime(d, QTime(0, 0), QTimeZone::utc());
-    }
-
-    // "01/01/1900 hh:mm:ss": the time counts, on the day the network writes.
-    QVariant hora(const QString& coluna) const {
-        const QString t = texto(coluna);
-        if (t.isEmpty())
-            return QVariant();
-        const QDate d = dataDe(t);
-        const QStringView parteHora = QStringView(t).mid(10).trimmed();
-        const QTime h = parteHora.isEmpty() ? QTime(0, 0) : horaDe(parteHora);
-        if (!d.isValid() || !h.isValid())
-            falhar(QStringLiteral("\"%1\" em %2 não é uma hora.").arg(t, coluna));
-        return QDateTime(d, h, QTimeZone::utc());
-    }
-
-private:
-    const QString& arquivo_;
-    int numero_;
-    const QStringList& campos_;
-    const QStringList& cabecalho_;
-};
-
 TabelaMdb tabela(const char* nome, const QStringList& colunas) {
     TabelaMdb t;
     t.nome = QString::fromLatin1(nome);
@@ -181,80 +40,18 @@ TabelaMdb tabela(const char* nome, const QStringList& colunas) {
     return t;
 }
 
-QByteArray extrairDoZip(const QString& caminho, ConteudoHidroWeb conteudo) {
-    const auto danificado = [&](const QString& entrada) {
-        return ErroImportacao(mensagemArquivo(
-            caminho, QStringLiteral("está danificado: %1 não pode ser extraído.").arg(entrada)));
-    };
-    unzFile zip = unzOpen64(QFile::encodeName(caminho).constData());
-    if (!zip)
-        throw ErroImportacao(
-            mensagemArquivo(caminho, QStringLiteral("não é um arquivo zip legível.")));
-    const std::unique_ptr<void, int (*)(unzFile)> fechar(zip, unzClose);
-    int situacao = unzGoToFirstFile(zip);
-    for (; situacao == UNZ_OK; situacao = unzGoToNextFile(zip)) {
-        unz_file_info64 info{};
-        char nomeEntrada[1024] = {};
-        if (unzGetCurrentFileInfo64(zip, &info, nomeEntrada, sizeof nomeEntrada - 1, nullptr, 0,
-                                    nullptr, 0) != UNZ_OK)
-            throw danificado(QStringLiteral("o índice"));
-        const QString nome = QString::fromUtf8(nomeEntrada);
-        if (!nome.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-            continue;
-        if (info.uncompressed_size > static_cast<ZPOS64_T>(maiorCsv))
-            throw ErroImportacao(mensagemArquivo(
-                caminho, QStringLiteral("contém um CSV grande demais (%1) para ser um arquivo do "
-                                        "HidroWeb.")
-                             .arg(nome)));
-        if (unzOpenCurrentFile(zip) != UNZ_OK)
-            throw danificado(nome);
-        // The sizes the zip declares are not trusted: the reading stops at the limit.
-        QByteArray csv;
-        char bloco[64 * 1024];
-        int lidos = 0;
-        while ((lidos = unzReadCurrentFile(zip, bloco, sizeof bloco)) > 0) {
-            csv.append(bloco, lidos);
-            if (csv.size() > maiorCsv)
-                break;
-        }
-        // A wrong checksum shows when the entry is closed.
-        const int fim = unzCloseCurrentFile(zip);
-        if (lidos < 0 || fim != UNZ_OK || csv.size() > maiorCsv)
-            throw danificado(nome);
-        if (ehDoConteudo(csv, conteudo))
-            return csv;
-    }
-    if (situacao != UNZ_END_OF_LIST_OF_FILE)
-        throw danificado(QStringLiteral("o índice"));
-    throw ErroImportacao(mensagemArquivo(
-        caminho, QStringLiteral("não contém um arquivo CSV de %1 do HidroWeb; nada foi importado.")
-                     .arg(nomeConteudo(conteudo))));
-}
-
 }  // namespace
 
 std::vector<TabelaMdb> LeitorHidroWeb::ler(const QString& caminho, ConteudoHidroWeb conteudo) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroImportacao(mensagemArquivo(caminho, arquivo.exists()
-                                                          ? QStringLiteral("não pode ser lido.")
-                                                          : QStringLiteral("não foi encontrado.")));
-    const QByteArray inicio = arquivo.peek(4);
-    if (inicio.startsWith("PK\x03\x04") || inicio.startsWith("PK\x05\x06")) {
-        arquivo.close();
-        return lerCsv(extrairDoZip(caminho, conteudo), caminho, conteudo);
-    }
-    if (arquivo.size() > maiorCsv)
-        throw ErroImportacao(mensagemArquivo(
-            caminho, QStringLiteral("é grande demais para ser um arquivo CSV do HidroWeb.")));
-    return lerCsv(arquivo.readAll(), caminho, conteudo);
+    return lerCsv(csvhidroweb::ler(caminho, colunasExigidas(conteudo), nomeConteudo(conteudo)),
+                  caminho, conteudo);
 }
 
 std::vector<TabelaMdb> LeitorHidroWeb::lerCsv(const QByteArray& csv, const QString& arquivo,
                                               ConteudoHidroWeb conteudo) {
-    const QStringList linhas = linhasDe(csv);
-    const int inicio = linhaCabecalho(linhas);
-    if (inicio < 0 || !ehDoConteudo(csv, conteudo))
+    const QStringList linhas = csvhidroweb::linhas(csv);
+    const int inicio = csvhidroweb::linhaCabecalho(linhas);
+    if (inicio < 0 || !csvhidroweb::temColunas(csv, colunasExigidas(conteudo)))
         throw ErroImportacao(mensagemArquivo(
             arquivo, QStringLiteral("não é um arquivo CSV de %1 do HidroWeb (falta a linha de "
                                     "cabeçalho com as colunas %2); nada foi importado.")
@@ -294,7 +91,7 @@ std::vector<TabelaMdb> LeitorHidroWeb::lerCsv(const QByteArray& csv, const QStri
         if (linhas[i].trimmed().isEmpty())
             continue;
         const QStringList campos = linhas[i].split(QLatin1Char(';'));
-        const Linha linha(arquivo, i + 1, campos, cabecalho);
+        const csvhidroweb::Linha linha(arquivo, i + 1, campos, cabecalho);
         const int exigidos =
             conteudo == ConteudoHidroWeb::Medicoes
                 ? static_cast<int>(cabecalho.indexOf(QStringLiteral("VelMedia"))) + 1
@@ -353,8 +150,8 @@ std::vector<VerticalHidro> LeitorHidroWeb::decodificarVerticais(const QString& c
         if (partes.isEmpty())
             continue;
         bool okX = false, okY = false;
-        const double x = partes.size() == 2 ? numeroDe(partes[0].trimmed(), &okX) : 0;
-        const double y = partes.size() == 2 ? numeroDe(partes[1].trimmed(), &okY) : 0;
+        const double x = partes.size() == 2 ? csvhidroweb::numero(partes[0].trimmed(), &okX) : 0;
+        const double y = partes.size() == 2 ? csvhidroweb::numero(partes[1].trimmed(), &okY) : 0;
         if (!okX || !okY || std::fabs(x) > 3.0e38 || std::fabs(y) > 3.0e38)
             throw ErroImportacao(
                 QStringLiteral("a vertical \"%1\" não é um par distância;cota.").arg(grupo));

@@ -66,7 +66,9 @@ ValidacaoCurva ValidarCurva(const CurvaTrecho& curva) {
     ValidacaoCurva v;
     v.algoritmo = curva.Algoritmo;
     const bool potencial = curva.Algoritmo == AlgoritmoCurva::Potencial;
-    const bool polinomial = curva.Algoritmo == AlgoritmoCurva::Polinomial;
+    const bool polinomial = curva.Algoritmo == AlgoritmoCurva::Polinomial ||
+                            curva.Algoritmo == AlgoritmoCurva::PolinomialMetros;
+    const bool tabela = curva.Algoritmo == AlgoritmoCurva::Tabela;
     v.parametros = polinomial ? std::max(curva.Grau + 1, 1) : 2;
     v.h0 = potencial ? curva.H0 : 0;
 
@@ -78,7 +80,7 @@ ValidacaoCurva ValidarCurva(const CurvaTrecho& curva) {
         double qc = 0;
         if (potencial && curva.K > 0 && linha.cota / 100 > curva.H0)
             qc = VazaoCurva(curva, linha.cota);
-        else if (polinomial && curva.Grau >= 0)
+        else if ((polinomial && curva.Grau >= 0) || tabela)
             qc = VazaoCurva(curva, linha.cota);
         if (!(linha.vazao > 0) || !(qc > 0) || !std::isfinite(qc) || !std::isfinite(linha.vazao)) {
             ++v.deixadas;
@@ -325,9 +327,7 @@ std::vector<QVariantList> PlanilhaValidacao(const std::vector<const CurvaTrecho*
     };
     for (size_t i = 0; i < curvas.size(); ++i) {
         const CurvaTrecho& c = *curvas[i];
-        const QString nome = c.Algoritmo == AlgoritmoCurva::Polinomial
-                                 ? QStringLiteral("Polinomial, grau ") + QString::number(c.Grau)
-                                 : QStringLiteral("Potencial");
+        const QString nome = descricaoAlgoritmo(c);
         linhas.push_back({});
         linhas.push_back({QStringLiteral("Curva %1 - %2").arg(i + 1).arg(nome)});
         linhas.push_back({QStringLiteral("Figura"), QStringLiteral("Valor"),

@@ -32,11 +32,6 @@ namespace {
 
 const QString atencao = QStringLiteral("Atenção");
 
-// A saved curve drawn when it was: with two rows or more.
-bool tracavel(const CurvaSalva& s) {
-    return s.totalMedicoes >= 2;
-}
-
 QString legendaOpcao(const ResumoAjusteSalvo& r) {
     const QString validade = textoValidade(r.validoDe, r.validoAte);
     return validade.isEmpty() ? r.nome
@@ -293,7 +288,7 @@ void ComandosAjustesSalvos::Abrir(const AjusteSalvo& ajuste) {
         // The saved parameters and ranges, not a new fit.
         copiarParametros(s.curva, curva);
         // A curve drawn when it was saved that no longer selects two measurements.
-        if (tela_.TracarERegistrar(n, s.validade) < 2 && tracavel(s))
+        if (tela_.TracarERegistrar(n, s.validade) < 2 && curvaTracavel(ajuste, s))
             semMedicoes << QString::number(n);
     }
     tela_.ReconstruirLegenda();
@@ -330,11 +325,13 @@ void ComandosAjustesSalvos::desenhar(const AjusteSalvo& ajuste) {
             g.definirFaixa(Eixo::Y, y.minimo, limiteAmpliado(y.maximo, cota));
     };
     for (const CurvaSalva& s : ajuste.curvas) {
-        if (!tracavel(s))
+        if (!curvaTracavel(ajuste, s))
             continue;
         QVector<QPointF> linha;
         for (const PontoCurva& p : pontosFaixa(s.curva))
             linha << QPointF(p.vazao, p.cota);
+        if (linha.isEmpty())
+            continue;
         g.polilinha(linha, corQt(s.curva.Cor), 1, Qt::DashLine);
         ampliar(linha.back().x(), linha.back().y());
     }
@@ -425,7 +422,7 @@ void ComandosAjustesSalvos::TabelaCotaVazao() {
                               const AjusteSalvo a = AjustesSalvos(conexao).ler(id);
                               std::vector<CurvaDoAjuste> curvas;
                               for (const CurvaSalva& s : a.curvas)
-                                  if (tracavel(s))
+                                  if (curvaTracavel(a, s))
                                       curvas.push_back({s.numero, s.curva});
                               return ChaveCotaVazao(std::move(curvas), a.extrapolacoes);
                           }});
@@ -461,7 +458,7 @@ void ComandosAjustesSalvos::LegendaSobreposicoes() {
             arvore.adicionarFilho(
                 raiz, fonte + QStringLiteral("válido ") + validade + QStringLiteral("</font>"));
         for (const CurvaSalva& s : a.curvas) {
-            const QString texto = tracavel(s) ? GeraLegendaTexto(s.curva) : QString();
+            const QString texto = curvaTracavel(a, s) ? GeraLegendaTexto(s.curva) : QString();
             if (!texto.isEmpty())
                 arvore.adicionarFilho(raiz, texto);
         }

@@ -4,7 +4,9 @@
 // measurements computed against them), overlaid on the current curves as dashed lines for
 // comparison, deleted, and the rating table of the current or a saved rating. Closing the
 // window, or opening another rating, with curves fitted since the last save asks whether to
-// save them first.
+// save them first. The network's official ratings open, overlay and tabulate the same way
+// (drawn over their stage ranges, whatever measurements they select today); the store
+// refuses to save over one.
 //
 // The window keeps the adjustment (TTelaMedicao::Trechos, Extrapolacoes); this unit turns
 // it into a saved rating and back, and keeps what the window does not: the rating last

@@ -38,8 +38,11 @@
 #include "import/LeitorCop.h"
 #include "import/LeitorRsm.h"
 #include "import/LeitorSec.h"
+#include "import/ui/ImportadorCotas.h"
 #include "import/ui/ImportadorHidro.h"
 #include "import/ui/TImportaDados.h"
+#include "series/ui/TCotasEstacao.h"
+#include "series/ui/TSerieVazoes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +94,10 @@ TInicial::TInicial(Interacao& interacao, TDM& dm, LocalizacoesBanco& localizacoe
     contexto_.DigitarKManning = new TDigitarKManning(interacao, this);
     contexto_.ImportaDados = new TImportaDados(this);
     importadorHidro_ = std::make_unique<ImportadorHidro>(contexto_, this);
+    importadorCotas_ = std::make_unique<ImportadorCotas>(
+        contexto_, *importadorHidro_, [this] { return SelecionarEstacao(); }, this);
+    CotasEstacao = new TCotasEstacao(contexto_, this);
+    SerieVazoes = new TSerieVazoes(contexto_, this);
     auto* pontoObrigatorio = new TDigitarPontoObrigatorio(interacao, this);
     contexto_.frmParmsCurva = new TfrmParmsCurva(contexto_, *pontoObrigatorio, this);
     contexto_.CriterioExclusao = new TCriterioExclusao(interacao, criterios_, this);
@@ -135,6 +142,13 @@ void TInicial::criarMenu() {
     Hidrologiasec1 = secao->addAction(QStringLiteral("&Texto (*.sec)"));
     Hidromdb2 = secao->addAction(QStringLiteral("Hidro (*.mdb)"));
     HidroWeb2 = secao->addAction(QStringLiteral("HidroWeb (*.zip, *.csv)"));
+    QMenu* cotas = importar->addMenu(QStringLiteral("&Cotas"));
+    CotasHidro1 = cotas->addAction(QStringLiteral("Hidro (*.mdb)"));
+    CotasHidroWeb1 = cotas->addAction(QStringLiteral("HidroWeb (*.zip, *.csv)"));
+    CotasTexto1 = cotas->addAction(QStringLiteral("Texto de linígrafo (*.txt, *.csv)"));
+    QMenu* curvas = importar->addMenu(QStringLiteral("C&urvas oficiais"));
+    CurvasHidro1 = curvas->addAction(QStringLiteral("Hidro (*.mdb)"));
+    CurvasHidroWeb1 = curvas->addAction(QStringLiteral("HidroWeb (*.zip, *.csv)"));
     importar->addSeparator();
     TabeladeriosHidro1 = importar->addAction(QStringLiteral("Tabela de rios (Hidro)"));
     QMenu* editar = arquivo->addMenu(QStringLiteral("&Editar"));
@@ -149,6 +163,9 @@ void TInicial::criarMenu() {
     QMenu* analisar = menuBar()->addMenu(QStringLiteral("A&nalisar dados"));
     mniAvaliarTrechos = analisar->addAction(QStringLiteral("Avaliar trechos"));
     mniAjustarCurvas = analisar->addAction(QStringLiteral("A&justar curvas"));
+    analisar->addSeparator();
+    mniCotasEstacao = analisar->addAction(QStringLiteral("&Cotas da estação..."));
+    mniSerieVazoes = analisar->addAction(QStringLiteral("&Série de vazões..."));
 
     QMenu* banco = menuBar()->addMenu(QStringLiteral("&Banco de estações"));
     mniMedicoesSecoes = banco->addAction(QStringLiteral("&Medições e Seções"));
@@ -170,6 +187,20 @@ void TInicial::criarMenu() {
             comando(interacao, [this] { TabeladeriosHidro1Click(); }));
     connect(HidroWeb1, &QAction::triggered, this, comando(interacao, [this] { HidroWeb1Click(); }));
     connect(HidroWeb2, &QAction::triggered, this, comando(interacao, [this] { HidroWeb2Click(); }));
+    connect(CotasHidro1, &QAction::triggered, this,
+            comando(interacao, [this] { CotasHidro1Click(); }));
+    connect(CotasHidroWeb1, &QAction::triggered, this,
+            comando(interacao, [this] { CotasHidroWeb1Click(); }));
+    connect(CotasTexto1, &QAction::triggered, this,
+            comando(interacao, [this] { CotasTexto1Click(); }));
+    connect(CurvasHidro1, &QAction::triggered, this,
+            comando(interacao, [this] { CurvasHidro1Click(); }));
+    connect(CurvasHidroWeb1, &QAction::triggered, this,
+            comando(interacao, [this] { CurvasHidroWeb1Click(); }));
+    connect(mniCotasEstacao, &QAction::triggered, this,
+            comando(interacao, [this] { CotasEstacaoClick(); }));
+    connect(mniSerieVazoes, &QAction::triggered, this,
+            comando(interacao, [this] { SerieVazoesClick(); }));
 
     connect(mniCriarEstacao, &QAction::triggered, this,
             comando(contexto_.interacao, [this] { CriarEstacaoClick(); }));
@@ -466,6 +497,68 @@ void TInicial::HidroWeb2Click() {
     ProgressoVisivel progresso(*contexto_.ImportaDados,
                                QStringLiteral("Seção transversal (HidroWeb)"));
     ImportaSecaoHidroWeb(*arquivo);
+}
+
+namespace {
+
+// Asks for a file and runs `importar` on it with the progress window titled `progresso`.
+template <class F>
+void importarArquivo(Contexto& contexto, const QString& titulo, const QString& filtro,
+                     const QString& progresso, F importar) {
+    const auto arquivo = contexto.interacao.abrirArquivo(titulo, filtro, QString());
+    if (!arquivo)
+        return;
+    ProgressoVisivel visivel(*contexto.ImportaDados, progresso);
+    importar(*arquivo);
+}
+
+const QString filtroHidro = QStringLiteral("Arquivos Hidro (*.mdb)");
+const QString filtroHidroWeb = QStringLiteral("Arquivos HidroWeb (*.zip *.csv)");
+
+}  // namespace
+
+void TInicial::CotasHidro1Click() {
+    importarArquivo(contexto_, QStringLiteral("Importação de cotas"), filtroHidro,
+                    QStringLiteral("Cotas (.MDB)"),
+                    [this](const QString& f) { importadorCotas_->ImportaCotasHidro(f); });
+}
+
+void TInicial::CotasHidroWeb1Click() {
+    importarArquivo(contexto_, QStringLiteral("Importação de cotas"), filtroHidroWeb,
+                    QStringLiteral("Cotas (HidroWeb)"),
+                    [this](const QString& f) { importadorCotas_->ImportaCotasHidro(f); });
+}
+
+void TInicial::CotasTexto1Click() {
+    importarArquivo(contexto_, QStringLiteral("Importação de cotas de linígrafo"),
+                    QStringLiteral("Arquivos de linígrafo (*.txt *.csv *.dat);;"
+                                   "Todos os arquivos (*)"),
+                    QStringLiteral("Cotas (texto)"),
+                    [this](const QString& f) { importadorCotas_->ImportaCotasTexto(f); });
+}
+
+void TInicial::CurvasHidro1Click() {
+    importarArquivo(contexto_, QStringLiteral("Importação de curvas oficiais"), filtroHidro,
+                    QStringLiteral("Curvas oficiais (.MDB)"),
+                    [this](const QString& f) { importadorCotas_->ImportaCurvasHidro(f); });
+}
+
+void TInicial::CurvasHidroWeb1Click() {
+    importarArquivo(contexto_, QStringLiteral("Importação de curvas oficiais"), filtroHidroWeb,
+                    QStringLiteral("Curvas oficiais (HidroWeb)"),
+                    [this](const QString& f) { importadorCotas_->ImportaCurvasHidro(f); });
+}
+
+void TInicial::CotasEstacaoClick() {
+    if (SelecionarEstacao())
+        CotasEstacao->Abrir(
+            contexto_.dm.qu_estacao1.campo(QStringLiteral("IdEstacao")).comoInteiro());
+}
+
+void TInicial::SerieVazoesClick() {
+    if (SelecionarEstacao())
+        SerieVazoes->Abrir(
+            contexto_.dm.qu_estacao1.campo(QStringLiteral("IdEstacao")).comoInteiro());
 }
 
 void TInicial::AjustarCurvasClick() {

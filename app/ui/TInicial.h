@@ -19,8 +19,11 @@ class QWidget;
 namespace lumeno {
 
 class Configuracao;
+class ImportadorCotas;
 class ImportadorHidro;
 class LocalizacoesBanco;
+class TCotasEstacao;
+class TSerieVazoes;
 
 class TInicial : public QMainWindow {
     Q_OBJECT
@@ -46,6 +49,12 @@ public:
     QAction* Hidromdb2;           // "Hidro (*.mdb)" of the cross-sections
     QAction* HidroWeb2;           // "HidroWeb (*.zip, *.csv)" of the cross-sections
     QAction* TabeladeriosHidro1;  // "Tabela de rios (Hidro)"
+    // "&Arquivo" › "&Importar dados" › "&Cotas" and "C&urvas oficiais"
+    QAction* CotasHidro1;      // "Hidro (*.mdb)"
+    QAction* CotasHidroWeb1;   // "HidroWeb (*.zip, *.csv)"
+    QAction* CotasTexto1;      // "Texto de linígrafo (*.txt, *.csv)"
+    QAction* CurvasHidro1;     // "Hidro (*.mdb)"
+    QAction* CurvasHidroWeb1;  // "HidroWeb (*.zip, *.csv)"
     // "&Arquivo" › "&Editar"
     QAction* mniCriarEstacao;
     QAction* mniResumoMedicoes;
@@ -55,6 +64,8 @@ public:
     // "A&nalisar dados"
     QAction* mniAvaliarTrechos;
     QAction* mniAjustarCurvas;
+    QAction* mniCotasEstacao;  // "&Cotas da estação..."
+    QAction* mniSerieVazoes;   // "&Série de vazões..."
     // "&Banco de estações"
     QAction* mniMedicoesSecoes;
     // "&?"
@@ -100,6 +111,19 @@ public:
     void HidroWeb2Click();
     ImportadorHidro& importadorHidro() { return *importadorHidro_; }
 
+    // The discharge series: stages and official curves imported (import/ui/ImportadorCotas.h),
+    // a station's stages and its series shown (station picker first).
+    void CotasHidro1Click();
+    void CotasHidroWeb1Click();
+    void CotasTexto1Click();
+    void CurvasHidro1Click();
+    void CurvasHidroWeb1Click();
+    void CotasEstacaoClick();
+    void SerieVazoesClick();
+    ImportadorCotas& importadorCotas() { return *importadorCotas_; }
+    TCotasEstacao* CotasEstacao;
+    TSerieVazoes* SerieVazoes;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -116,6 +140,7 @@ private:
 
     CriteriosExclusao criterios_;
     std::unique_ptr<ImportadorHidro> importadorHidro_;
+    std::unique_ptr<ImportadorCotas> importadorCotas_;
     // The station-data summary of the current adjustment.
     DadosEstacao dadosEstacao_;
     Contexto contexto_;

@@ -7,6 +7,7 @@
 #include "curves/AjustesSalvos.h"
 #include "data/TDM.h"
 #include "editing/ui/TDigitarEstacao.h"
+#include "series/RegistroCotas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,6 +134,7 @@ void TControleEstacao::bo_deletarClick() {
             q->executar();
         }
         AjustesSalvos(contexto_.dm.conexao()).excluirDaEstacao(id);
+        RegistroCotas(contexto_.dm.conexao()).excluirDaEstacao(id);
         contexto_.dm.tb_estacao.excluir();
         transacao.confirmar();
     }

@@ -52,13 +52,15 @@ public:
     // The Access reader process.
     QString executavelLeitor;
 
+    // The local station of a network station (found by its code, or created through the
+    // station dialog); none when the user did not confirm it.
+    std::optional<int> estacaoLocal(const EstacaoHidro& estacao);
+
 private:
     // The ticked stations; none when the choice was not confirmed.
     std::optional<std::vector<EstacaoHidro>> escolherEstacoes(FonteHidro& fonte);
     void importarMedicoes(FonteHidro& fonte, const std::vector<EstacaoHidro>& estacoes);
     void importarSecoes(FonteHidro& fonte, const std::vector<EstacaoHidro>& estacoes);
-    // The local station of a network station; none when the user did not confirm it.
-    std::optional<int> estacaoLocal(const EstacaoHidro& estacao);
 
     Contexto& contexto_;
 };

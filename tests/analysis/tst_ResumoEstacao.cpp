@@ -49,7 +49,18 @@ private Q_SLOTS:
                "<font face=\"Arial\" size = \"7\" color=\"#FF0000\"><sup>1</sup></font>"
                "<font face=\"Arial\" size = \"8\" color=\"#FF0000\"> - 0.25000h</font>"
                "<font face=\"Arial\" size = \"7\" color=\"#FF0000\"><sup>2</sup></font>";
-        QTest::newRow("outro") << 3 << QString();
+        QTest::newRow("polinomial em metros")
+            << 3
+            << "<font face=\"Arial\" size = \"8\" color=\"#FF0000\">  Q ="
+               "<font face=\"Arial\" size = \"8\" color=\"#FF0000\"> - 1.500000</font>"
+               "<font face=\"Arial\" size = \"8\" color=\"#FF0000\"> + 2.000000H</font>"
+               "<font face=\"Arial\" size = \"8\" color=\"#FF0000\"> - 0.250000H</font>"
+               "<font face=\"Arial\" size = \"7\" color=\"#FF0000\"><sup>2</sup></font>"
+               "<font face=\"Arial\" size = \"8\" color=\"#FF0000\"> (H em m)</font>";
+        QTest::newRow("tabela") << 4
+                                << "<font face=\"Arial\" size = \"8\" color=\"#FF0000\">  "
+                                   "Tabela de 2 pontos, 57570 a 57860 cm</font>";
+        QTest::newRow("outro") << 9 << QString();
     }
     void equacoes() {
         QFETCH(int, algoritmo);
@@ -60,10 +71,13 @@ private Q_SLOTS:
         c.K = 12.5;
         c.H0 = -0.3;
         c.M = 1.6;
-        if (algoritmo == 2) {
+        if (algoritmo == 2 || algoritmo == 3) {
             c.Grau = 2;
             c.Coeficientes = {-1.5, 2, -0.25};
         }
+        c.CotaMin = 57570;
+        c.CotaMax = 57860;
+        c.PontosTabela = {{57570, 31.1}, {57860, 268}};
         QCOMPARE(GeraLegendaTexto(c), esperado);
     }
 

@@ -739,7 +739,10 @@ private Q_SLOTS:
         QTest::newRow("acima do grau ignorado")
             << pol << 1 << QList<double>{1, 2, 5} << 10.0 << 21.0;
         QTest::newRow("grau -1") << pol << -1 << QList<double>{3, 2} << 10.0 << 3.0;
-        QTest::newRow("outro algoritmo") << 3 << 1 << QList<double>{1, 2, 3} << 100.0 << 0.0;
+        // In metres: 1 + 2·2.5 + 3·2.5².
+        QTest::newRow("polinomial em metros")
+            << AlgoritmoCurva::PolinomialMetros << 2 << QList<double>{1, 2, 3} << 250.0 << 24.75;
+        QTest::newRow("outro algoritmo") << 9 << 1 << QList<double>{1, 2, 3} << 100.0 << 0.0;
     }
     void vazaoCurva() {
         QFETCH(int, algoritmo);

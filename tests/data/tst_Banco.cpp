@@ -863,9 +863,10 @@ private Q_SLOTS:
         } catch (const ErroBanco& e) {
             QVERIFY2(e.mensagem().contains("não tem a tabela AjusteSalvo"),
                      qPrintable(e.mensagem()));
-            QVERIFY2(e.mensagem().contains("versão anterior do Lumeno (esquema 2) e não pôde ser "
-                                           "atualizado para o esquema 4, pois não pode ser "
-                                           "gravado"),
+            QVERIFY2(e.mensagem().contains(
+                         QStringLiteral("versão anterior do Lumeno (esquema 2) e não pôde ser "
+                                        "atualizado para o esquema %1, pois não pode ser gravado")
+                             .arg(EsquemaBanco::versaoAtual)),
                      qPrintable(e.mensagem()));
         }
     }

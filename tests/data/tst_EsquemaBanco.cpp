@@ -1,4 +1,5 @@
 #include "app/ErroLumeno.h"
+#include "curves/AjustesSalvos.h"
 #include "data/EsquemaBanco.h"
 #include "data/TDM.h"
 #include "support/BancoTeste.h"
@@ -180,6 +181,55 @@ private Q_SLOTS:
         QCOMPARE(conteudo(b.dm()), antes);
         b.dm().desconectar();
         QCOMPARE(hash(arquivo), atualizado);
+    }
+
+    // A database with saved ratings (version 3) gets the stage record and the columns of
+    // the official ratings in place; its ratings read as before, as ratings made here.
+    void bancoComAjustesAtualizado() {
+        BancoTeste b;
+        const QString arquivo = b.pasta() + "/dados/lumeno.db";
+        QStringList c = versao1(3);
+        c << "insert into estacao (Codigo, Descricao) values (58110002, 'Ponte')"
+          << "CREATE TABLE AjusteSalvo (IdAjuste INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "Estacao INTEGER NOT NULL, Nome VARCHAR(60) NOT NULL, ValidoDe DATE, ValidoAte DATE, "
+             "SalvoEm TIMESTAMP NOT NULL, Observacao TEXT)"
+          << "CREATE TABLE CurvaSalva (Ajuste INTEGER NOT NULL, Numero INTEGER NOT NULL, "
+             "Algoritmo INTEGER NOT NULL, Grau INTEGER, H0, K, M, R, A0, A1, A2, A3, A4, A5, A6, "
+             "A7, A8, A9, Cor INTEGER, CotaMin, CotaMax, VazaoMin, VazaoMax, "
+             "TotalMedicoes INTEGER, PRIMARY KEY (Ajuste, Numero))";
+        for (const char* t : {"CondicaoCurvaSalva", "ValidadeCurvaSalva"})
+            c << QString(
+                     "CREATE TABLE %1 (Ajuste INTEGER NOT NULL, Curva INTEGER NOT NULL, "
+                     "Ordem INTEGER NOT NULL, Texto TEXT, PRIMARY KEY (Ajuste, Curva, Ordem))")
+                     .arg(t);
+        c << "CREATE TABLE PontoObrigatorioSalvo (Ajuste INTEGER NOT NULL, Curva INTEGER NOT "
+             "NULL, Ordem INTEGER NOT NULL, Cota, Vazao, Peso INTEGER, PRIMARY KEY (Ajuste, "
+             "Curva, Ordem))"
+          << "CREATE TABLE ExtrapolacaoSalva (Ajuste INTEGER NOT NULL, Numero INTEGER NOT NULL, "
+             "Curva INTEGER NOT NULL, Metodo INTEGER NOT NULL, Cor INTEGER, KManning, PRIMARY "
+             "KEY (Ajuste, Numero))"
+          << "CREATE TABLE PontoExtrapolacaoSalvo (Ajuste INTEGER NOT NULL, Extrapolacao INTEGER "
+             "NOT NULL, Ordem INTEGER NOT NULL, Cota, Vazao, Fator, Area, PRIMARY KEY (Ajuste, "
+             "Extrapolacao, Ordem))"
+          << "insert into AjusteSalvo values (1, 1, 'Antigo', '1995-01-01', NULL, "
+             "'2020-01-01T10:00:00', '')"
+          << "insert into CurvaSalva (Ajuste, Numero, Algoritmo, Grau, H0, K, M, CotaMin, "
+             "CotaMax, TotalMedicoes) values (1, 1, 1, 0, -0.25, 12.5, 1.75, 80, 300, 12)";
+        criarArquivo(arquivo, c);
+
+        QCOMPARE(b.escalar("select count(*) from CotaMes").toInt(), 0);
+        QCOMPARE(b.escalar("select count(*) from PontoTabelaCurvaSalva").toInt(), 0);
+        {
+            QSqlDatabase db = b.dm().conexao().banco();
+            QCOMPARE(EsquemaBanco::versao(db), EsquemaBanco::versaoAtual);
+        }
+        const AjusteSalvo a = AjustesSalvos(b.dm().conexao()).ler(1);
+        QCOMPARE(a.nome, QString("Antigo"));
+        QVERIFY(!a.oficial);
+        QCOMPARE(a.nivel, 0);
+        QCOMPARE(a.curvas.size(), size_t(1));
+        QCOMPARE(a.curvas[0].curva.K, 12.5);
+        QVERIFY(a.curvas[0].curva.PontosTabela.empty());
     }
 
     // A database of a later version is refused, left byte for byte as it was, and the

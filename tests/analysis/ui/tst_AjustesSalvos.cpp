@@ -12,17 +12,20 @@
 #include "components/ArvoreFormatada.h"
 #include "components/EditorNumero.h"
 #include "components/PainelGrafico.h"
+#include "curves/AjusteCurva.h"
 #include "curves/AjustesSalvos.h"
 #include "curves/AvisoAjuste.h"
 #include "curves/CriteriosAjuste.h"
 #include "curves/CriteriosExclusao.h"
 #include "curves/LinhasObrigatorias.h"
+#include "curves/TabelaDesvios.h"
 #include "curves/ui/TMostrarPontosExtrapolados.h"
 #include "data/LocalizacoesBanco.h"
 #include "data/TDM.h"
 #include "editing/ui/TDigitarEstacao.h"
 #include "hydraulics/ui/TDadosCotaExtrapolacao.h"
 #include "hydraulics/ui/TDigitarKManning.h"
+#include "import/CurvasHidro.h"
 #include "support/Bits.h"
 #include "support/ExecutorTestes.h"
 #include "support/LeitorPlanilhaExterno.h"
@@ -596,6 +599,86 @@ private Q_SLOTS:
             QCOMPARE(linhasTracejadas(*t.Grafico), 0);
             QCOMPARE(t.trvLegenda->topLevelItemCount(), 1);
         });
+        QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+    }
+
+    // The network's official rating, as its import stores it: it overlays, opens with today's
+    // measurements of each segment's range and period (its parameters untouched, its table
+    // read linearly), tabulates, and cannot be saved over.
+    void ajusteOficial() {
+        Janela j;
+        const QByteArray csv =
+            "x\r\nEstacaoCodigo;NivelConsistencia;PeriodoValidadeInicio;PeriodoValidadeFim;"
+            "CotaMaxima;CotaMinima;TipoCurva;NumeroCurva;TipoEquacao;CoefA;CoefH0;CoefN;CoefA0;"
+            "CoefA1;CoefA2;CoefA3;TabelaPassoCota\r\n"
+            "58110002;2;32874;38352;240;100;1;01/02;1;10,000000;0,50;2,000;;;;;1;\r\n"
+            "58110002;2;32874;38352;600;240;2;02/02;;;;;;;;;120;30;;30;;90;;30;;90;;60;;30;;90;;"
+            "60;;300;;\r\n";
+        const CurvasHidro fonte = CurvasHidro::doCsv(csv, "curvas.csv");
+        AjustesSalvos(j.b.dm().conexao())
+            .substituirOficiais(j.id, {2}, fonte.estacoes()[0].ajustes);
+        const QString nome = "Oficial NC2 1990-2004";
+        j.abrir(
+            [&](TTelaMedicao& t) {
+                ComandosAjustesSalvos& c = j.comandos();
+                j.escolher(nome);
+                c.om_SobreporAjuste->trigger();
+                QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+                QCOMPARE(linhasTracejadas(*t.Grafico), 2);
+                const QStringList legenda = textosDaLegenda(*t.trvLegenda);
+                QVERIFY(legenda.join('\n').contains("Tabela de 4 pontos, 240 a 600 cm"));
+
+                j.escolher(nome);
+                c.om_AbrirAjuste->trigger();
+                QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+                QCOMPARE(t.TotalCurvas, 2);
+                const CurvaTrecho& potencia = t.Trechos[1];
+                QCOMPARE(potencia.totalLinhas(), 8);  // 100 to 240 cm, measured in 1990
+                QCOMPARE(bits(potencia.K), bits(10.0));
+                QCOMPARE(bits(potencia.H0), bits(0.5));
+                const CurvaTrecho& tabela = t.Trechos[2];
+                QCOMPARE(tabela.Algoritmo, AlgoritmoCurva::Tabela);
+                QCOMPARE(tabela.totalLinhas(), 12);  // 240 cm (the shared limit) to 600 cm
+                // Discharges 30, 60, 90, 300 at 240, 360, 480, 600 cm.
+                QCOMPARE(VazaoCurva(tabela, 300), 45.0);
+                QCOMPARE(t.TabelaDesvios.texto(1),
+                         TabelaDesvios::textoDesvio(
+                             (VazaoCurva(potencia, 100) - potencia.Medicoes[0].vazao) /
+                             potencia.Medicoes[0].vazao * 100));
+                QVERIFY(t.TabelaDesvios.texto(19) != "---");
+
+                j.salvarComo(nome, QDate(1990, 1, 1), QDate(2004, 12, 31));
+                j.roteiro.esperaPergunta(QString("Já existe um ajuste salvo com o nome \"%1\" "
+                                                 "para esta estação. Deseja substituí-lo?")
+                                             .arg(nome),
+                                         true);
+                j.roteiro.esperaMensagem(QString("O ajuste \"%1\" é uma curva oficial da rede e "
+                                                 "não pode ser alterado. Salve o ajuste com outro "
+                                                 "nome.")
+                                             .arg(nome),
+                                         "Atenção");
+                c.om_SalvarAjuste->trigger();
+                QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+                QVERIFY(AjustesSalvos(j.b.dm().conexao())
+                            .ler(*AjustesSalvos(j.b.dm().conexao()).procurar(j.id, nome))
+                            .oficial);
+
+                j.roteiro.esperaDialogo<TTabelaCotaVazao>([&](TTabelaCotaVazao& d) {
+                    const int i = d.cboAjuste->findText(nome, Qt::MatchStartsWith);
+                    QVERIFY(i >= 0);
+                    d.cboAjuste->setCurrentIndex(i);
+                    d.cboAjusteChange(i);
+                    QCOMPARE(d.edtCotaInicial->valor(), 100.0);
+                    QCOMPARE(d.edtCotaFinal->valor(), 600.0);
+                    QCOMPARE(d.Tabela()[300 - 100].vazao, 45.0);
+                    QCOMPARE(d.Tabela()[420 - 100].vazao, 75.0);
+                    QCOMPARE(d.Tabela()[540 - 100].vazao, 195.0);
+                    d.reject();
+                });
+                c.om_TabelaCotaVazao->trigger();
+                QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
+            },
+            false);
         QVERIFY2(j.roteiro.concluido(), j.roteiro.relatorio());
     }
 
