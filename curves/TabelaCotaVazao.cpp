@@ -31,19 +31,6 @@ double vazao(const CurvaDoAjuste& c, double cota) {
     return q < 0 ? 0 : q;
 }
 
-// The discharge along an extrapolation's polyline; the stages increase (some may repeat).
-double vazaoExtrapolada(const RegistroExtrapolacao& e, double cota) {
-    const auto& p = e.pontos;
-    size_t k = 0;
-    while (k + 1 < p.size() && p[k + 1].cota <= cota)
-        ++k;
-    if (p[k].cota == cota || k + 1 == p.size())
-        return p[k].vazao < 0 ? 0 : p[k].vazao;
-    const double q = p[k].vazao + (p[k + 1].vazao - p[k].vazao) * (cota - p[k].cota) /
-                                      (p[k + 1].cota - p[k].cota);
-    return q < 0 ? 0 : q;
-}
-
 // Whether `a` wins over `b` when both could serve: the higher number.
 bool antes(const CurvaDoAjuste& a, const CurvaDoAjuste* b) {
     return !b || a.numero >= b->numero;
@@ -338,7 +325,7 @@ CotaAvaliada ChaveCotaVazao::avaliar(double cota) const {
         }
         if (escolhida)
             return {cota,
-                    vazaoExtrapolada(*escolhida, cota),
+                    std::max(0.0, VazaoAoLongo(*escolhida, cota)),
                     escolhida->curva,
                     SituacaoCota::Extrapolada,
                     0,
